@@ -1,0 +1,38 @@
+# Quick start: `make run` and `make test`. Both install missing Debian
+# packages first (as root, or through sudo).
+BUILD ?= build
+CMAKE_FLAGS ?=
+JOBS ?= $(shell nproc)
+
+.PHONY: run test bench build deps configure format clean fuzz
+
+deps:
+	@sh tools/setup-deps.sh
+
+configure: deps
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ] && [ -z "$$QT_QPA_PLATFORM" ]; then \
+	  echo "make run: no display here (DISPLAY is not set). Zifferon is a desktop program:"; \
+	  echo "run it from a graphical session, or under Xvfb: xvfb-run -a $(BUILD)/zifferon"; \
+	  exit 1; \
+	fi
+	@$(BUILD)/zifferon
+
+test: build
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+bench: deps
+	@cmake -S . -B $(BUILD)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZIFFERON_BENCH=ON >/dev/null
+	@cmake --build $(BUILD)-bench -j $(JOBS)
+	@sh bench/run.sh $(BUILD)-bench
+
+format:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf $(BUILD) $(BUILD)-bench

@@ -1,0 +1,20 @@
+#!/bin/sh
+# Installs the Debian packages Zifferon builds, runs and tests with, only those
+# missing. Runs as root, or through sudo otherwise.
+set -eu
+packages="cmake ninja-build g++ make qt6-base-dev libgl-dev cups cups-client cups-bsd \
+poppler-utils fonts-liberation2 xvfb xauth clang libclang-rt-14-dev"
+missing=""
+for p in $packages; do
+    status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+    case "$status" in
+        *"ok installed"*) ;;
+        *) missing="$missing $p" ;;
+    esac
+done
+[ -z "$missing" ] && exit 0
+echo "Installing:$missing"
+if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -q || true
+$sudo apt-get install -y -q --no-install-recommends $missing
