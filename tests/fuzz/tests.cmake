@@ -2,6 +2,9 @@
 # the fuzz target is part of this build; in any build, ctest runs a short fuzz
 # session through a separate clang build, skipped when clang is missing.
 if(ZIFFERON_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "ZIFFERON_FUZZ needs clang: configure with CXX=clang++")
+  endif()
   include(${CMAKE_CURRENT_LIST_DIR}/FuzzTarget.cmake)
   zifferon_add_layout_fuzzer(${PROJECT_SOURCE_DIR})
 endif()
