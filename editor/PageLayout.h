@@ -14,6 +14,7 @@
 // brought, kept so that saving writes them back.
 struct LayoutElement
 {
+    QString Name; // empty for the editor's elements; a file from elsewhere may name them
     int Tag = 0;
     int Left = 0;
     int Top = 0;
