@@ -60,6 +60,17 @@ const LayoutValue* lookup(const std::vector<LayoutProperty>& lines, const QStrin
     return nullptr;
 }
 
+// The page keeps a line only where it differs from the start-up page, so a
+// page read from the editor's own file equals the page that wrote it.
+void keepPageLine(std::vector<LayoutProperty>& stored, const QString& path, const LayoutValue& value)
+{
+    const std::optional<LayoutValue> startup = PageStartupValue(path);
+    if (startup && *startup == value)
+        remove(stored, path);
+    else
+        upsert(stored, path, value);
+}
+
 int integerOf(const PropertyDef& def, const LayoutValue& value)
 {
     return IntegerOf(def, value).value_or(0);
@@ -148,17 +159,17 @@ void LayoutApplier::setPageValue(const QString& path, const PropertyDef& def, co
     } else if (path == QLatin1String("Font.Size")) {
         TFontData font;
         font.SetSize(integerOf(def, value));
-        upsert(m_layout.Stored, QStringLiteral("Font.Height"), LayoutValue::fromInteger(font.Height));
+        keepPageLine(m_layout.Stored, QStringLiteral("Font.Height"), LayoutValue::fromInteger(font.Height));
     } else if (path == QLatin1String("DataSet")) {
         m_dataSet = value.text;
     } else if (path == QLatin1String("Functions.Strings")) {
         // One expression per function name: extra expressions go, missing ones
         // are empty.
-        upsert(m_layout.Stored, path, value);
+        keepPageLine(m_layout.Stored, path, value);
         const LayoutValue* data = lookup(m_layout.Stored, QStringLiteral("Functions.DATA"));
         QStringList expressions = stringsOf(data ? *data : *PageStartupValue(QStringLiteral("Functions.DATA")));
         expressions.resize(value.list.size());
-        upsert(m_layout.Stored, QStringLiteral("Functions.DATA"), stringList(expressions));
+        keepPageLine(m_layout.Stored, QStringLiteral("Functions.DATA"), stringList(expressions));
     } else if (path == QLatin1String("Functions.DATA")) {
         const LayoutValue* names = lookup(m_layout.Stored, QStringLiteral("Functions.Strings"));
         const size_t count = (names ? *names : *PageStartupValue(QStringLiteral("Functions.Strings"))).list.size();
@@ -166,9 +177,9 @@ void LayoutApplier::setPageValue(const QString& path, const PropertyDef& def, co
             throw EListError(QStringLiteral("List index out of bounds (%1)").arg(count));
         QStringList expressions = stringsOf(value);
         expressions.resize(static_cast<qsizetype>(count));
-        upsert(m_layout.Stored, path, stringList(expressions));
+        keepPageLine(m_layout.Stored, path, stringList(expressions));
     } else if (def.stored) {
-        upsert(m_layout.Stored, path, value);
+        keepPageLine(m_layout.Stored, path, value);
     }
 }
 
@@ -294,7 +305,7 @@ void LayoutApplier::complete()
         // The page table is the one component a layout can refer to.
         const bool resolves = m_dataSet->compare(kDataSetTarget, Qt::CaseInsensitive) == 0
             || m_dataSet->compare(QLatin1String("Data_ClientDataSet"), Qt::CaseInsensitive) == 0;
-        upsert(m_layout.Stored, QStringLiteral("DataSet"),
+        keepPageLine(m_layout.Stored, QStringLiteral("DataSet"),
                LayoutValue::fromIdentifier(resolves ? kDataSetTarget : QStringLiteral("nil")));
     }
     const TFontData pageFont = PageFont(m_layout.Stored);

@@ -1,7 +1,8 @@
 #include "layout_files/PropertyValues.h"
 
 #include "editor/Exceptions.h"
-#include "layout_files/TextNames.h"
+#include "layout_files/ValueNames.h"
+#include "layout_files/Windows1251.h"
 
 #include <algorithm>
 
@@ -63,6 +64,11 @@ LayoutValue namedOrInteger(const std::optional<QString>& name, int value)
     return name ? LayoutValue::fromIdentifier(*name) : LayoutValue::fromInteger(value);
 }
 
+LayoutValue namedOrInteger(const QString& name, int value)
+{
+    return !name.isEmpty() ? LayoutValue::fromIdentifier(name) : LayoutValue::fromInteger(value);
+}
+
 std::optional<QStringList> stringListOf(const LayoutValue& value)
 {
     if (value.kind != LayoutValue::Kind::List)
@@ -81,12 +87,12 @@ std::optional<QStringList> stringListOf(const LayoutValue& value)
 
 LayoutValue ColorValue(TColor color)
 {
-    return namedOrInteger(ColorName(color), color);
+    return namedOrInteger(ColorToIdent(color), color);
 }
 
 LayoutValue CharsetValue(int charset)
 {
-    return namedOrInteger(CharsetName(charset), charset);
+    return namedOrInteger(CharsetToIdent(charset), charset);
 }
 
 LayoutValue CursorValue(int cursor)
@@ -127,8 +133,8 @@ std::optional<qint32> IntegerOf(const PropertyDef& def, const LayoutValue& value
     if (value.kind != LayoutValue::Kind::Identifier)
         return std::nullopt;
     switch (def.type) {
-    case PropertyType::Color: return ColorFromName(value.text);
-    case PropertyType::Charset: return CharsetFromName(value.text);
+    case PropertyType::Color: return ColorFromIdent(value.text);
+    case PropertyType::Charset: return CharsetFromIdent(value.text);
     case PropertyType::Cursor: return cursorFromName(value.text);
     default: return std::nullopt;
     }
@@ -184,7 +190,7 @@ std::optional<QString> StringOf(const LayoutValue& value)
         return std::nullopt;
     // Text properties hold 8-bit text: a wide string loses what the code page
     // cannot hold.
-    return value.wide ? ThroughWindows1251(value.text) : value.text;
+    return value.wide ? DecodeWindows1251(EncodeWindows1251(value.text)) : value.text;
 }
 
 LayoutValue ConvertPropertyValue(const PropertyDef& def, const LayoutValue& value)
