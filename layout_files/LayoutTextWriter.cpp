@@ -1,8 +1,6 @@
 #include "layout_files/LayoutTextWriter.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -181,16 +179,13 @@ QString FormatLayoutFloat(double value)
     if (value == 0.0)
         return QStringLiteral("0");
 
-    // 15 significant digits: d.dddddddddddddde[+-]x, independent of the locale.
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
-    QByteArray digits;
-    const char* p = buf;
-    for (; *p && *p != 'e'; ++p) {
-        if (*p != '.')
-            digits += *p;
-    }
-    const int exponent = *p == 'e' ? std::atoi(p + 1) : 0;
+    // 15 significant digits as d.dddddddddddddde[+-]x; QByteArray::number
+    // ignores the user's locale, so the separator is always ".".
+    const QByteArray scientific = QByteArray::number(std::fabs(value), 'e', 14);
+    const qsizetype e = scientific.indexOf('e');
+    QByteArray digits = scientific.left(e);
+    digits.remove(1, 1);
+    const int exponent = scientific.mid(e + 1).toInt();
     while (digits.size() > 1 && digits.endsWith('0'))
         digits.chop(1);
 

@@ -160,6 +160,8 @@ private slots:
         row("binary unclosed", head + "  X = {AB\r\n", "EParserError: Invalid binary value on line 3");
         row("line too long", head + "  Caption = '" + QByteArray(5000, 'x') + "'\r\nend\r\n",
             "EParserError: Line too long on line 2");
+        row("line of 4097 bytes with its CR LF", head + "  X = '" + QByteArray(4097 - 10, 'x') + "'\r\nend\r\n",
+            "EParserError: Line too long on line 2");
         row("text of 4097 bytes without line feed",
             QByteArray("object A: B end").leftJustified(4097, ' '), "EParserError: Line too long on line 1");
         row("zero byte ends the text", head + "  Left = 1\r\n" + QByteArray(1, '\0') + "end\r\n",
@@ -199,8 +201,8 @@ private slots:
         QTest::newRow("anything after the root end") << QByteArray("object A: B\r\nend\r\n'unclosed\r\n" + QByteArray(9000, 'x'));
         QTest::newRow("zero byte after root end") << QByteArray("object A: B\r\nend" + QByteArray(1, '\0') + "@@@");
         QTest::newRow("4096 bytes without line feed") << QByteArray("object A: B end").leftJustified(4096, ' ');
-        QTest::newRow("line of 4094 bytes before CR LF")
-            << QByteArray("object A: B\r\n  X = '" + QByteArray(4094 - 9, 'x') + "'\r\nend\r\n");
+        QTest::newRow("line of 4096 bytes with its CR LF")
+            << QByteArray("object A: B\r\n  X = '" + QByteArray(4096 - 10, 'x') + "'\r\nend\r\n");
         QTest::newRow("spaces around path dots") << QByteArray("object A: B\r\n  Frame . Color = 1\r\nend\r\n");
         QTest::newRow("control characters separate") << QByteArray("object\x01" "A:\tB\x1f" "end");
         QTest::newRow("lists nested to the limit") << withValue(QByteArray(99, '(') + QByteArray(99, ')'));
