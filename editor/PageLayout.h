@@ -6,7 +6,6 @@
 #include "layout_files/LayoutTree.h"
 
 #include <QString>
-
 #include <vector>
 
 // One numbering element: its value text, position in page pixels, font and

@@ -32,7 +32,7 @@ ResolvedPath resolvePath(const PropertyDef& root, const QString& written)
         canonical << next->name;
         current = next;
     }
-    return {current, canonical.join(QLatin1Char('.'))};
+    return { current, canonical.join(QLatin1Char('.')) };
 }
 
 void upsert(std::vector<LayoutProperty>& lines, const QString& path, const LayoutValue& value)
@@ -43,7 +43,7 @@ void upsert(std::vector<LayoutProperty>& lines, const QString& path, const Layou
             return;
         }
     }
-    lines.push_back({path, value, 0});
+    lines.push_back({ path, value, 0 });
 }
 
 void remove(std::vector<LayoutProperty>& lines, const QString& path)
@@ -62,7 +62,8 @@ const LayoutValue* lookup(const std::vector<LayoutProperty>& lines, const QStrin
 
 // The page keeps a line only where it differs from the start-up page, so a
 // page read from the editor's own file equals the page that wrote it.
-void keepPageLine(std::vector<LayoutProperty>& stored, const QString& path, const LayoutValue& value)
+void keepPageLine(
+    std::vector<LayoutProperty>& stored, const QString& path, const LayoutValue& value)
 {
     const std::optional<LayoutValue> startup = PageStartupValue(path);
     if (startup && *startup == value)
@@ -78,7 +79,8 @@ int integerOf(const PropertyDef& def, const LayoutValue& value)
 
 QString wrap(const QString& object, const QString& path, const QString& message)
 {
-    return QStringLiteral("Error reading ") + object + QLatin1Char('.') + path + QStringLiteral(": ") + message;
+    return QStringLiteral("Error reading ") + object + QLatin1Char('.') + path
+        + QStringLiteral(": ") + message;
 }
 
 QStringList stringsOf(const LayoutValue& list)
@@ -128,7 +130,8 @@ void LayoutApplier::applyPageProperty(const LayoutProperty& property)
     }
 }
 
-void LayoutApplier::setPageValue(const QString& path, const PropertyDef& def, const LayoutValue& value)
+void LayoutApplier::setPageValue(
+    const QString& path, const PropertyDef& def, const LayoutValue& value)
 {
     TQRPage& page = m_layout.Page;
     if (def.type == PropertyType::Event || path == QLatin1String("Name"))
@@ -138,7 +141,8 @@ void LayoutApplier::setPageValue(const QString& path, const PropertyDef& def, co
     } else if (path == QLatin1String("Height")) {
         page.SetPixelHeight(integerOf(def, value));
     } else if (path == QLatin1String("Page.Orientation")) {
-        page.SetOrientation(static_cast<TPrinterOrientation>(EnumerationOf(def.names, value).value_or(0)));
+        page.SetOrientation(
+            static_cast<TPrinterOrientation>(EnumerationOf(def.names, value).value_or(0)));
     } else if (path == QLatin1String("Page.PaperSize")) {
         page.SetPaperSize(static_cast<TQRPaperSize>(EnumerationOf(def.names, value).value_or(0)));
     } else if (path == QLatin1String("Page.Columns")) {
@@ -153,13 +157,14 @@ void LayoutApplier::setPageValue(const QString& path, const PropertyDef& def, co
     } else if (path == QLatin1String("Page.Length")) {
         page.SetLength(value.floating);
     } else if (def.type == PropertyType::Float && path.startsWith(QLatin1String("Page."))) {
-        static const QStringList margins{"Page.BottomMargin", "", "Page.TopMargin", "",
-                                         "Page.LeftMargin", "Page.RightMargin", "Page.ColumnSpace"};
+        static const QStringList margins { "Page.BottomMargin", "", "Page.TopMargin", "",
+            "Page.LeftMargin", "Page.RightMargin", "Page.ColumnSpace" };
         page.SetValue(static_cast<int>(margins.indexOf(path)), value.floating * 10.0);
     } else if (path == QLatin1String("Font.Size")) {
         TFontData font;
         font.SetSize(integerOf(def, value));
-        keepPageLine(m_layout.Stored, QStringLiteral("Font.Height"), LayoutValue::fromInteger(font.Height));
+        keepPageLine(
+            m_layout.Stored, QStringLiteral("Font.Height"), LayoutValue::fromInteger(font.Height));
     } else if (path == QLatin1String("DataSet")) {
         m_dataSet = value.text;
     } else if (path == QLatin1String("Functions.Strings")) {
@@ -167,12 +172,14 @@ void LayoutApplier::setPageValue(const QString& path, const PropertyDef& def, co
         // are empty.
         keepPageLine(m_layout.Stored, path, value);
         const LayoutValue* data = lookup(m_layout.Stored, QStringLiteral("Functions.DATA"));
-        QStringList expressions = stringsOf(data ? *data : *PageStartupValue(QStringLiteral("Functions.DATA")));
+        QStringList expressions
+            = stringsOf(data ? *data : *PageStartupValue(QStringLiteral("Functions.DATA")));
         expressions.resize(value.list.size());
         keepPageLine(m_layout.Stored, QStringLiteral("Functions.DATA"), stringList(expressions));
     } else if (path == QLatin1String("Functions.DATA")) {
         const LayoutValue* names = lookup(m_layout.Stored, QStringLiteral("Functions.Strings"));
-        const size_t count = (names ? *names : *PageStartupValue(QStringLiteral("Functions.Strings"))).list.size();
+        const size_t count
+            = (names ? *names : *PageStartupValue(QStringLiteral("Functions.Strings"))).list.size();
         if (value.list.size() > count)
             throw EListError(QStringLiteral("List index out of bounds (%1)").arg(count));
         QStringList expressions = stringsOf(value);
@@ -205,12 +212,13 @@ void LayoutApplier::applyChild(const LayoutObject& child)
         if (index < 0)
             throw EReadError(QStringLiteral("Ancestor for '%1' not found").arg(child.name));
         if (!m_states[index])
-            m_states[index] = ElementState{false, m_layout.Elements[index].ParentFont};
+            m_states[index] = ElementState { false, m_layout.Elements[index].ParentFont };
         for (const LayoutProperty& property : child.properties)
             applyElementProperty(m_layout.Elements[index], *m_states[index], index, property);
     } else {
         if (findElement(child.name) >= 0)
-            throw EComponentError(QStringLiteral("A component named %1 already exists").arg(child.name));
+            throw EComponentError(
+                QStringLiteral("A component named %1 already exists").arg(child.name));
         LayoutElement element;
         element.Name = child.name;
         ElementState state;
@@ -224,7 +232,8 @@ void LayoutApplier::applyChild(const LayoutObject& child)
         applyChild(nested);
 }
 
-void LayoutApplier::placeElement(LayoutElement element, ElementState state, std::optional<qint64> position)
+void LayoutApplier::placeElement(
+    LayoutElement element, ElementState state, std::optional<qint64> position)
 {
     m_layout.Elements.push_back(std::move(element));
     m_states.push_back(state);
@@ -234,30 +243,33 @@ void LayoutApplier::placeElement(LayoutElement element, ElementState state, std:
     // elements start at 1.
     const qint64 last = static_cast<qint64>(m_layout.Elements.size()) - 1;
     const auto target = static_cast<size_t>(std::clamp<qint64>(*position - 1, 0, last));
-    std::rotate(m_layout.Elements.begin() + target, m_layout.Elements.end() - 1, m_layout.Elements.end());
+    std::rotate(
+        m_layout.Elements.begin() + target, m_layout.Elements.end() - 1, m_layout.Elements.end());
     std::rotate(m_states.begin() + target, m_states.end() - 1, m_states.end());
 }
 
-void LayoutApplier::applyElementProperty(LayoutElement& element, ElementState& state, int index,
-                                         const LayoutProperty& property)
+void LayoutApplier::applyElementProperty(
+    LayoutElement& element, ElementState& state, int index, const LayoutProperty& property)
 {
     try {
         const ResolvedPath resolved = resolvePath(CxLabelClass(), property.path);
         const LayoutValue value = ConvertPropertyValue(*resolved.def, property.value);
         setElementValue(element, state, index, resolved.path, *resolved.def, value);
     } catch (const Exception& e) {
-        throw EReadError(wrap(element.Name.isEmpty() ? kElementClass : element.Name, property.path, e.message()));
+        throw EReadError(wrap(
+            element.Name.isEmpty() ? kElementClass : element.Name, property.path, e.message()));
     }
 }
 
 void LayoutApplier::setElementValue(LayoutElement& element, ElementState& state, int index,
-                                    const QString& path, const PropertyDef& def, const LayoutValue& value)
+    const QString& path, const PropertyDef& def, const LayoutValue& value)
 {
     if (def.type == PropertyType::Event)
         return;
     if (path == QLatin1String("Name")) {
         if (findElement(value.text, index) >= 0)
-            throw EComponentError(QStringLiteral("A component named %1 already exists").arg(value.text));
+            throw EComponentError(
+                QStringLiteral("A component named %1 already exists").arg(value.text));
         element.Name = value.text;
     } else if (path == QLatin1String("Tag")) {
         element.Tag = integerOf(def, value);
@@ -293,7 +305,8 @@ void LayoutApplier::setElementValue(LayoutElement& element, ElementState& state,
     } else if (path.endsWith(QLatin1String(".Font.Size"))) {
         TFontData font;
         font.SetSize(integerOf(def, value));
-        upsert(element.Extra, path.chopped(4) + QStringLiteral("Height"), LayoutValue::fromInteger(font.Height));
+        upsert(element.Extra, path.chopped(4) + QStringLiteral("Height"),
+            LayoutValue::fromInteger(font.Height));
     } else if (def.stored) {
         upsert(element.Extra, path, value);
     }
@@ -306,7 +319,7 @@ void LayoutApplier::complete()
         const bool resolves = m_dataSet->compare(kDataSetTarget, Qt::CaseInsensitive) == 0
             || m_dataSet->compare(QLatin1String("Data_ClientDataSet"), Qt::CaseInsensitive) == 0;
         keepPageLine(m_layout.Stored, QStringLiteral("DataSet"),
-               LayoutValue::fromIdentifier(resolves ? kDataSetTarget : QStringLiteral("nil")));
+            LayoutValue::fromIdentifier(resolves ? kDataSetTarget : QStringLiteral("nil")));
     }
     const TFontData pageFont = PageFont(m_layout.Stored);
     for (size_t i = 0; i < m_layout.Elements.size(); ++i) {
@@ -321,9 +334,11 @@ void LayoutApplier::complete()
             const LayoutValue* target = lookup(element.Extra, p.path);
             if (!target)
                 continue;
-            const int named = p.path == QLatin1String("FocusControl") ? findElement(target->text) : -1;
+            const int named
+                = p.path == QLatin1String("FocusControl") ? findElement(target->text) : -1;
             if (named >= 0)
-                upsert(element.Extra, p.path, LayoutValue::fromIdentifier(m_layout.Elements[named].Name));
+                upsert(element.Extra, p.path,
+                    LayoutValue::fromIdentifier(m_layout.Elements[named].Name));
             else
                 remove(element.Extra, p.path);
         }

@@ -28,10 +28,10 @@ private:
     void applyPageProperty(const LayoutProperty& property);
     void setPageValue(const QString& path, const PropertyDef& def, const LayoutValue& value);
     void applyChild(const LayoutObject& child);
-    void applyElementProperty(LayoutElement& element, ElementState& state, int index,
-                              const LayoutProperty& property);
-    void setElementValue(LayoutElement& element, ElementState& state, int index, const QString& path,
-                         const PropertyDef& def, const LayoutValue& value);
+    void applyElementProperty(
+        LayoutElement& element, ElementState& state, int index, const LayoutProperty& property);
+    void setElementValue(LayoutElement& element, ElementState& state, int index,
+        const QString& path, const PropertyDef& def, const LayoutValue& value);
     void placeElement(LayoutElement element, ElementState state, std::optional<qint64> position);
     void complete();
 

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-
 #include <sys/file.h>
 
 namespace {
@@ -43,14 +42,16 @@ PageLayout LoadLayoutFile(const QString& path)
 void SaveLayoutFile(const QString& path, const PageLayout& layout)
 {
     const QString name = fullName(path);
-    const auto cannotCreate = [&name] { return EFCreateError(QStringLiteral("Cannot create file %1").arg(name)); };
+    const auto cannotCreate
+        = [&name] { return EFCreateError(QStringLiteral("Cannot create file %1").arg(name)); };
     const QByteArray text = WriteLayout(layout);
 
     // Hold the existing file while it is being replaced; a file another
     // instance holds, or one we may not write, is left alone.
     QFile existing(name);
     if (existing.exists()) {
-        if (!QFileInfo(name).isWritable() || !existing.open(QIODevice::ReadOnly) || !lockExclusively(existing))
+        if (!QFileInfo(name).isWritable() || !existing.open(QIODevice::ReadOnly)
+            || !lockExclusively(existing))
             throw cannotCreate();
     }
 

@@ -20,13 +20,19 @@ bool isDefault(const PropertyDef& def, const LayoutValue& value)
     if (def.defaultValue)
         return value == *def.defaultValue;
     switch (def.type) {
-    case PropertyType::Float: return value.floating == 0.0;
-    case PropertyType::String: return value.text.isEmpty();
-    case PropertyType::Reference: return IsNil(value);
+    case PropertyType::Float:
+        return value.floating == 0.0;
+    case PropertyType::String:
+        return value.text.isEmpty();
+    case PropertyType::Reference:
+        return IsNil(value);
     case PropertyType::StringList:
-    case PropertyType::FloatList: return value.list.empty();
-    case PropertyType::Binary: return value.binary.isEmpty();
-    default: return false; // no declared default: always written
+    case PropertyType::FloatList:
+        return value.list.empty();
+    case PropertyType::Binary:
+        return value.binary.isEmpty();
+    default:
+        return false; // no declared default: always written
     }
 }
 
@@ -69,7 +75,8 @@ std::optional<LayoutValue> pageLine(const PageLayout& layout, const PropertyPath
     return value;
 }
 
-std::optional<LayoutValue> fontLine(const TFontData& font, const PropertyPath& p, const QString& name)
+std::optional<LayoutValue> fontLine(
+    const TFontData& font, const PropertyPath& p, const QString& name)
 {
     if (name == QLatin1String("Charset"))
         return CharsetValue(font.Charset);
@@ -91,17 +98,20 @@ std::optional<LayoutValue> fontLine(const TFontData& font, const PropertyPath& p
 std::optional<LayoutValue> elementLine(const LayoutElement& element, const PropertyPath& p)
 {
     if (p.path == QLatin1String("Tag"))
-        return element.Tag != 0 ? std::optional(LayoutValue::fromInteger(element.Tag)) : std::nullopt;
+        return element.Tag != 0 ? std::optional(LayoutValue::fromInteger(element.Tag))
+                                : std::nullopt;
     if (p.path == QLatin1String("Left"))
         return LayoutValue::fromInteger(element.Left);
     if (p.path == QLatin1String("Top"))
         return LayoutValue::fromInteger(element.Top);
     if (p.path == QLatin1String("Caption"))
-        return element.Caption.isEmpty() ? std::nullopt : std::optional(LayoutValue::fromString(element.Caption));
+        return element.Caption.isEmpty() ? std::nullopt
+                                         : std::optional(LayoutValue::fromString(element.Caption));
     if (p.path == QLatin1String("ParentFont"))
         return element.ParentFont ? std::nullopt : std::optional(BooleanValue(false));
     if (p.path == QLatin1String("Style.Color"))
-        return element.StyleColorAssigned ? std::optional(ColorValue(element.StyleColor)) : std::nullopt;
+        return element.StyleColorAssigned ? std::optional(ColorValue(element.StyleColor))
+                                          : std::nullopt;
     if (p.path.startsWith(QLatin1String("Style.Font.")))
         return element.ParentFont ? std::nullopt : fontLine(element.Font, p, p.path.mid(11));
 
@@ -128,7 +138,7 @@ LayoutObject BuildLayoutTree(const PageLayout& layout)
         if (!p.def->stored || p.def->type == PropertyType::Event)
             continue;
         if (auto value = pageLine(layout, p))
-            root.properties.push_back({p.path, std::move(*value), 0});
+            root.properties.push_back({ p.path, std::move(*value), 0 });
     }
 
     const std::vector<PropertyPath> elementPaths = FlattenProperties(CxLabelClass());
@@ -140,7 +150,7 @@ LayoutObject BuildLayoutTree(const PageLayout& layout)
             if (!p.def->stored || p.def->type == PropertyType::Event)
                 continue;
             if (auto value = elementLine(element, p))
-                child.properties.push_back({p.path, std::move(*value), 0});
+                child.properties.push_back({ p.path, std::move(*value), 0 });
         }
         root.children.push_back(std::move(child));
     }

@@ -22,8 +22,12 @@ int shownByBox(double mm)
 PageSettingsPanelState BringPageSettingsInLine(TQRPage& page, PageSettingsPanelState panel)
 {
     switch (page.PaperSize()) {
-    case TQRPaperSize::A4: panel.PaperSizeItem = kItemA4; break;
-    case TQRPaperSize::A3: panel.PaperSizeItem = kItemA3; break;
+    case TQRPaperSize::A4:
+        panel.PaperSizeItem = kItemA4;
+        break;
+    case TQRPaperSize::A3:
+        panel.PaperSizeItem = kItemA3;
+        break;
     case TQRPaperSize::Custom: {
         panel.PaperSizeItem = kItemCustom;
         // Each box writes what it shows back to the page, but only when its
@@ -42,7 +46,8 @@ PageSettingsPanelState BringPageSettingsInLine(TQRPage& page, PageSettingsPanelS
         }
         break;
     }
-    default: break; // a paper size the list does not offer keeps the item
+    default:
+        break; // a paper size the list does not offer keeps the item
     }
 
     // The paper-size handler applies the list's item.
@@ -62,6 +67,6 @@ PageSettingsPanelState BringPageSettingsInLine(TQRPage& page, PageSettingsPanelS
 int PageSizeItemAfterLoad(TQRPage& page, int currentItem)
 {
     // Boxes that show nothing yet always take the page's dimensions.
-    PageSettingsPanelState panel{currentItem, -1, -1};
+    PageSettingsPanelState panel { currentItem, -1, -1 };
     return BringPageSettingsInLine(page, panel).PaperSizeItem;
 }

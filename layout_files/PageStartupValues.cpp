@@ -22,33 +22,34 @@ LayoutValue strings(std::initializer_list<const char*> items)
 
 const QHash<QString, LayoutValue>& startup()
 {
-    static const QHash<QString, LayoutValue> values{
-        {"Left", LayoutValue::fromInteger(1)},
-        {"Top", LayoutValue::fromInteger(1)},
-        {"Frame.Color", ident("clBlack")},
-        {"Frame.DrawTop", ident("False")},
-        {"Frame.DrawBottom", ident("False")},
-        {"Frame.DrawLeft", ident("False")},
-        {"Frame.DrawRight", ident("False")},
-        {"DataSet", ident("MainForm.Data_ClientDataSet")},
-        {"Font.Charset", ident("DEFAULT_CHARSET")},
-        {"Font.Color", ident("clWindowText")},
-        {"Font.Height", LayoutValue::fromInteger(-13)},
-        {"Font.Name", LayoutValue::fromString("Arial")},
-        {"Font.Style", LayoutValue::fromSet({})},
-        {"Functions.Strings", strings({"PAGENUMBER", "COLUMNNUMBER", "REPORTTITLE", "QRSTRINGSBAND1"})},
-        {"Functions.DATA", strings({"0", "0", "''", ""})},
-        {"Options", LayoutValue::fromSet({})},
-        {"PrinterSettings.Copies", LayoutValue::fromInteger(1)},
-        {"PrinterSettings.Duplex", ident("False")},
-        {"PrinterSettings.FirstPage", LayoutValue::fromInteger(1)},
-        {"PrinterSettings.LastPage", LayoutValue::fromInteger(1)},
-        {"PrinterSettings.OutputBin", ident("Auto")},
-        {"PrintIfEmpty", ident("True")},
-        {"ShowProgress", ident("False")},
-        {"SnapToGrid", ident("True")},
-        {"Units", ident("MM")},
-        {"Zoom", LayoutValue::fromInteger(100)},
+    static const QHash<QString, LayoutValue> values {
+        { "Left", LayoutValue::fromInteger(1) },
+        { "Top", LayoutValue::fromInteger(1) },
+        { "Frame.Color", ident("clBlack") },
+        { "Frame.DrawTop", ident("False") },
+        { "Frame.DrawBottom", ident("False") },
+        { "Frame.DrawLeft", ident("False") },
+        { "Frame.DrawRight", ident("False") },
+        { "DataSet", ident("MainForm.Data_ClientDataSet") },
+        { "Font.Charset", ident("DEFAULT_CHARSET") },
+        { "Font.Color", ident("clWindowText") },
+        { "Font.Height", LayoutValue::fromInteger(-13) },
+        { "Font.Name", LayoutValue::fromString("Arial") },
+        { "Font.Style", LayoutValue::fromSet({}) },
+        { "Functions.Strings",
+            strings({ "PAGENUMBER", "COLUMNNUMBER", "REPORTTITLE", "QRSTRINGSBAND1" }) },
+        { "Functions.DATA", strings({ "0", "0", "''", "" }) },
+        { "Options", LayoutValue::fromSet({}) },
+        { "PrinterSettings.Copies", LayoutValue::fromInteger(1) },
+        { "PrinterSettings.Duplex", ident("False") },
+        { "PrinterSettings.FirstPage", LayoutValue::fromInteger(1) },
+        { "PrinterSettings.LastPage", LayoutValue::fromInteger(1) },
+        { "PrinterSettings.OutputBin", ident("Auto") },
+        { "PrintIfEmpty", ident("True") },
+        { "ShowProgress", ident("False") },
+        { "SnapToGrid", ident("True") },
+        { "Units", ident("MM") },
+        { "Zoom", LayoutValue::fromInteger(100) },
     };
     return values;
 }
@@ -75,8 +76,8 @@ std::optional<LayoutValue> PageStartupValue(const QString& path)
 
 bool IsAlwaysWrittenPageLine(const QString& path)
 {
-    static const QStringList settings{"Width", "Height", "Page.Columns", "Page.Orientation",
-                                      "Page.PaperSize", "Page.Values"};
+    static const QStringList settings { "Width", "Height", "Page.Columns", "Page.Orientation",
+        "Page.PaperSize", "Page.Values" };
     return startup().contains(path) || settings.contains(path);
 }
 

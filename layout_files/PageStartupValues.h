@@ -4,7 +4,6 @@
 #include "layout_files/LayoutTree.h"
 
 #include <QString>
-
 #include <optional>
 #include <vector>
 

@@ -18,7 +18,8 @@ PropertyDef prop(const char* name, PropertyType type, std::optional<LayoutValue>
 
 PropertyDef integer(const char* name, std::optional<int> def = std::nullopt)
 {
-    return prop(name, T::Integer, def ? std::optional(LayoutValue::fromInteger(*def)) : std::nullopt);
+    return prop(
+        name, T::Integer, def ? std::optional(LayoutValue::fromInteger(*def)) : std::nullopt);
 }
 
 PropertyDef color(const char* name, std::optional<TColor> def = std::nullopt)
@@ -72,7 +73,7 @@ PropertyDef event(const char* name)
     return notStored(prop(name, T::Event));
 }
 
-const QStringList kFontStyles{"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"};
+const QStringList kFontStyles { "fsBold", "fsItalic", "fsUnderline", "fsStrikeOut" };
 
 // A font's properties; Size is derived from Height and never stored.
 std::vector<PropertyDef> fontProperties()
@@ -82,7 +83,7 @@ std::vector<PropertyDef> fontProperties()
         color("Color"),
         integer("Height"),
         prop("Name", T::String),
-        enumeration("Pitch", {"fpDefault", "fpVariable", "fpFixed"}, 0),
+        enumeration("Pitch", { "fpDefault", "fpVariable", "fpFixed" }, 0),
         notStored(integer("Size")),
         set("Style", kFontStyles, std::nullopt),
     };
@@ -91,7 +92,7 @@ std::vector<PropertyDef> fontProperties()
 // The common part of the control properties of both classes.
 std::vector<PropertyDef> controlProperties()
 {
-    std::vector<PropertyDef> list{
+    std::vector<PropertyDef> list {
         prop("Name", T::String),
         integer("Tag", 0),
         integer("Left"),
@@ -100,7 +101,7 @@ std::vector<PropertyDef> controlProperties()
         integer("Height"),
         cursor("Cursor", 0),
         prop("Hint", T::String),
-        enumeration("HelpType", {"htKeyword", "htContext"}, 1),
+        enumeration("HelpType", { "htKeyword", "htContext" }, 1),
         prop("HelpKeyword", T::String),
         integer("HelpContext", 0),
     };
@@ -111,69 +112,80 @@ std::vector<PropertyDef> controlProperties()
 PropertyDef makeQuickRep()
 {
     std::vector<PropertyDef> c = controlProperties();
-    c.push_back(object("Frame", {
-        color("Color"),
-        boolean("DrawTop", std::nullopt),
-        boolean("DrawBottom", std::nullopt),
-        boolean("DrawLeft", std::nullopt),
-        boolean("DrawRight", std::nullopt),
-        enumeration("Style", {"psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear", "psInsideFrame"}, 0),
-        integer("Width", 1),
-    }));
+    c.push_back(object("Frame",
+        {
+            color("Color"),
+            boolean("DrawTop", std::nullopt),
+            boolean("DrawBottom", std::nullopt),
+            boolean("DrawLeft", std::nullopt),
+            boolean("DrawRight", std::nullopt),
+            enumeration("Style",
+                { "psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear",
+                    "psInsideFrame" },
+                0),
+            integer("Width", 1),
+        }));
     c.push_back(event("AfterPrint"));
     c.push_back(event("AfterPreview"));
-    c.push_back(object("Bands", {
-        boolean("HasTitle", false),
-        boolean("HasPageHeader", false),
-        boolean("HasColumnHeader", false),
-        boolean("HasDetail", false),
-        boolean("HasPageFooter", false),
-        boolean("HasSummary", false),
-    }));
+    c.push_back(object("Bands",
+        {
+            boolean("HasTitle", false),
+            boolean("HasPageHeader", false),
+            boolean("HasColumnHeader", false),
+            boolean("HasDetail", false),
+            boolean("HasPageFooter", false),
+            boolean("HasSummary", false),
+        }));
     c.push_back(event("BeforePrint"));
     c.push_back(prop("DataSet", T::Reference));
-    c.push_back(object("Description", {prop("Strings", T::StringList)}));
+    c.push_back(object("Description", { prop("Strings", T::StringList) }));
     c.push_back(object("Font", fontProperties()));
-    c.push_back(object("Functions", {prop("Strings", T::StringList), prop("DATA", T::StringList)}));
+    c.push_back(
+        object("Functions", { prop("Strings", T::StringList), prop("DATA", T::StringList) }));
     c.push_back(event("OnEndPage"));
     c.push_back(event("OnNeedData"));
     c.push_back(event("OnPreview"));
     c.push_back(event("OnStartPage"));
-    c.push_back(set("Options", {"FirstPageHeader", "LastPageFooter", "Compression"}, std::nullopt));
+    c.push_back(
+        set("Options", { "FirstPageHeader", "LastPageFooter", "Compression" }, std::nullopt));
     QStringList paperSizes;
     for (int i = 0; i < TQRPaperSizeCount; ++i)
         paperSizes << PaperSizeName(static_cast<TQRPaperSize>(i));
     // The seven dimensions are streamed together as Values; the single ones
     // are never stored.
-    c.push_back(object("Page", {
-        notStored(prop("BottomMargin", T::Float)),
-        notStored(prop("ColumnSpace", T::Float)),
-        integer("Columns"),
-        notStored(prop("LeftMargin", T::Float)),
-        notStored(prop("Length", T::Float)),
-        enumeration("Orientation", {"poPortrait", "poLandscape"}, std::nullopt),
-        enumeration("PaperSize", paperSizes, std::nullopt),
-        notStored(prop("RightMargin", T::Float)),
-        boolean("Ruler", true),
-        notStored(prop("TopMargin", T::Float)),
-        notStored(prop("Width", T::Float)),
-        prop("Values", T::FloatList),
-    }));
-    c.push_back(object("PrinterSettings", {
-        integer("Copies"),
-        boolean("Duplex", std::nullopt),
-        integer("FirstPage"),
-        integer("LastPage"),
-        enumeration("OutputBin", {"First", "Upper", "Lower", "Middle", "Manual", "Envelope", "EnvManual",
-                                  "Auto", "Tractor", "SmallFormat", "LargeFormat", "LargeCapacity",
-                                  "Cassette", "FormSource", "Last"},
-                    std::nullopt),
-    }));
+    c.push_back(object("Page",
+        {
+            notStored(prop("BottomMargin", T::Float)),
+            notStored(prop("ColumnSpace", T::Float)),
+            integer("Columns"),
+            notStored(prop("LeftMargin", T::Float)),
+            notStored(prop("Length", T::Float)),
+            enumeration("Orientation", { "poPortrait", "poLandscape" }, std::nullopt),
+            enumeration("PaperSize", paperSizes, std::nullopt),
+            notStored(prop("RightMargin", T::Float)),
+            boolean("Ruler", true),
+            notStored(prop("TopMargin", T::Float)),
+            notStored(prop("Width", T::Float)),
+            prop("Values", T::FloatList),
+        }));
+    c.push_back(object("PrinterSettings",
+        {
+            integer("Copies"),
+            boolean("Duplex", std::nullopt),
+            integer("FirstPage"),
+            integer("LastPage"),
+            enumeration("OutputBin",
+                { "First", "Upper", "Lower", "Middle", "Manual", "Envelope", "EnvManual", "Auto",
+                    "Tractor", "SmallFormat", "LargeFormat", "LargeCapacity", "Cassette",
+                    "FormSource", "Last" },
+                std::nullopt),
+        }));
     c.push_back(boolean("PrintIfEmpty", std::nullopt));
     c.push_back(prop("ReportTitle", T::String));
     c.push_back(boolean("ShowProgress", std::nullopt));
     c.push_back(boolean("SnapToGrid", std::nullopt));
-    c.push_back(enumeration("Units", {"MM", "Inches", "Pixels", "Characters", "Native"}, std::nullopt));
+    c.push_back(
+        enumeration("Units", { "MM", "Inches", "Pixels", "Characters", "Native" }, std::nullopt));
     c.push_back(integer("Zoom"));
     c.push_back(boolean("IsControl", false));
     c.push_back(prop("DesignSize", T::IntegerList));
@@ -182,31 +194,43 @@ PropertyDef makeQuickRep()
 
 PropertyDef editStyle(const char* name)
 {
-    return object(name, {
-        set("AssignedValues", {"svBorderColor", "svBorderStyle", "svColor", "svEdges", "svFont",
-                               "svHotTrack", "svShadow", "svTextColor", "svTextStyle",
-                               "svButtonStyle", "svButtonTransparency", "svPopupBorderStyle"},
-            0),
-        color("BorderColor", clDefault),
-        enumeration("BorderStyle", {"ebsNone", "ebsSingle", "ebsThick", "ebsFlat", "ebs3D", "ebsUltraFlat", "ebsOffice11"}, 4),
-        color("Color", clDefault),
-        set("Edges", {"bLeft", "bTop", "bRight", "bBottom"}, 0xF),
-        object("Font", fontProperties()),
-        boolean("HotTrack", true),
-        object("LookAndFeel", {
-            set("AssignedValues", {"lfvKind", "lfvNativeStyle", "lfvSkinName"}, 0),
-            enumeration("Kind", {"lfFlat", "lfStandard", "lfUltraFlat", "lfOffice11"}, 1),
-            boolean("NativeStyle", false),
-        }),
-        boolean("Shadow", false),
-        prop("StyleController", T::Reference),
-        color("TextColor", clDefault),
-        set("TextStyle", kFontStyles, 0),
-        boolean("TransparentBorder", true),
-        enumeration("ButtonStyle", {"btsDefault", "bts3D", "btsFlat", "btsHotFlat", "btsUltraFlat", "btsSimple", "btsOffice11"}, 0),
-        enumeration("ButtonTransparency", {"ebtNone", "ebtInactive", "ebtAlways", "ebtHideInactive", "ebtHideUnselected"}, 0),
-        enumeration("PopupBorderStyle", {"epbsDefault", "epbsSingle", "epbsFrame3D", "epbsFlat"}, 0),
-    });
+    return object(name,
+        {
+            set("AssignedValues",
+                { "svBorderColor", "svBorderStyle", "svColor", "svEdges", "svFont", "svHotTrack",
+                    "svShadow", "svTextColor", "svTextStyle", "svButtonStyle",
+                    "svButtonTransparency", "svPopupBorderStyle" },
+                0),
+            color("BorderColor", clDefault),
+            enumeration("BorderStyle",
+                { "ebsNone", "ebsSingle", "ebsThick", "ebsFlat", "ebs3D", "ebsUltraFlat",
+                    "ebsOffice11" },
+                4),
+            color("Color", clDefault),
+            set("Edges", { "bLeft", "bTop", "bRight", "bBottom" }, 0xF),
+            object("Font", fontProperties()),
+            boolean("HotTrack", true),
+            object("LookAndFeel",
+                {
+                    set("AssignedValues", { "lfvKind", "lfvNativeStyle", "lfvSkinName" }, 0),
+                    enumeration("Kind", { "lfFlat", "lfStandard", "lfUltraFlat", "lfOffice11" }, 1),
+                    boolean("NativeStyle", false),
+                }),
+            boolean("Shadow", false),
+            prop("StyleController", T::Reference),
+            color("TextColor", clDefault),
+            set("TextStyle", kFontStyles, 0),
+            boolean("TransparentBorder", true),
+            enumeration("ButtonStyle",
+                { "btsDefault", "bts3D", "btsFlat", "btsHotFlat", "btsUltraFlat", "btsSimple",
+                    "btsOffice11" },
+                0),
+            enumeration("ButtonTransparency",
+                { "ebtNone", "ebtInactive", "ebtAlways", "ebtHideInactive", "ebtHideUnselected" },
+                0),
+            enumeration(
+                "PopupBorderStyle", { "epbsDefault", "epbsSingle", "epbsFrame3D", "epbsFlat" }, 0),
+        });
 }
 
 PropertyDef makeCxLabel()
@@ -216,41 +240,51 @@ PropertyDef makeCxLabel()
     c.push_back(object("PropertiesEvents", {}));
     c.push_back(prop("RepositoryItem", T::Reference));
     c.push_back(event("OnFocusChanged"));
-    c.push_back(enumeration("Align", {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom"}, 0));
-    c.push_back(set("Anchors", {"akLeft", "akTop", "akRight", "akBottom"}, 0x3));
+    c.push_back(enumeration("Align",
+        { "alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom" }, 0));
+    c.push_back(set("Anchors", { "akLeft", "akTop", "akRight", "akBottom" }, 0x3));
     c.push_back(boolean("AutoSize", true));
     c.push_back(prop("Caption", T::String));
-    c.push_back(object("Constraints", {
-        integer("MaxHeight", 0), integer("MaxWidth", 0), integer("MinHeight", 0), integer("MinWidth", 0),
-    }));
+    c.push_back(object("Constraints",
+        {
+            integer("MaxHeight", 0),
+            integer("MaxWidth", 0),
+            integer("MinHeight", 0),
+            integer("MinWidth", 0),
+        }));
     c.push_back(cursor("DragCursor", -12));
-    c.push_back(enumeration("DragKind", {"dkDrag", "dkDock"}, 0));
-    c.push_back(enumeration("DragMode", {"dmManual", "dmAutomatic"}, 0));
+    c.push_back(enumeration("DragKind", { "dkDrag", "dkDock" }, 0));
+    c.push_back(enumeration("DragMode", { "dmManual", "dmAutomatic" }, 0));
     c.push_back(boolean("Enabled", true));
     c.push_back(prop("FocusControl", T::Reference));
     c.push_back(boolean("ParentColor", false));
     c.push_back(boolean("ParentFont", true));
     c.push_back(boolean("ParentShowHint", true));
     c.push_back(prop("PopupMenu", T::Reference));
-    c.push_back(object("Properties", {
-        object("Alignment", {
-            enumeration("Horz", {"taLeftJustify", "taRightJustify", "taCenter"}, 0),
-            enumeration("Vert", {"taTopJustify", "taBottomJustify", "taVCenter"}, 0),
-        }),
-        integer("Angle", 0),
-        integer("Depth", 0),
-        object("Glyph", {prop("Data", T::Binary)}),
-        enumeration("LabelEffect", {"cxleNormal", "cxleFun", "cxleExtrude", "cxleCool"}, 0),
-        enumeration("LabelStyle", {"cxlsNormal", "cxlsRaised", "cxlsLowered", "cxlsOutLine"}, 0),
-        enumeration("Orientation", {"cxoLeft", "cxoRight", "cxoTop", "cxoBottom", "cxoLeftTop",
-                                    "cxoLeftBottom", "cxoRightTop", "cxoRightBottom"}, 0),
-        integer("PenWidth", 1),
-        color("ShadowedColor", clSystemColor | 17),
-        boolean("ShowAccelChar", true),
-        boolean("ShowEndEllipsis", false),
-        boolean("Transparent", false),
-        boolean("WordWrap", false),
-    }));
+    c.push_back(object("Properties",
+        {
+            object("Alignment",
+                {
+                    enumeration("Horz", { "taLeftJustify", "taRightJustify", "taCenter" }, 0),
+                    enumeration("Vert", { "taTopJustify", "taBottomJustify", "taVCenter" }, 0),
+                }),
+            integer("Angle", 0),
+            integer("Depth", 0),
+            object("Glyph", { prop("Data", T::Binary) }),
+            enumeration("LabelEffect", { "cxleNormal", "cxleFun", "cxleExtrude", "cxleCool" }, 0),
+            enumeration(
+                "LabelStyle", { "cxlsNormal", "cxlsRaised", "cxlsLowered", "cxlsOutLine" }, 0),
+            enumeration("Orientation",
+                { "cxoLeft", "cxoRight", "cxoTop", "cxoBottom", "cxoLeftTop", "cxoLeftBottom",
+                    "cxoRightTop", "cxoRightBottom" },
+                0),
+            integer("PenWidth", 1),
+            color("ShadowedColor", clSystemColor | 17),
+            boolean("ShowAccelChar", true),
+            boolean("ShowEndEllipsis", false),
+            boolean("Transparent", false),
+            boolean("WordWrap", false),
+        }));
     c.push_back(boolean("ShowHint", false));
     c.push_back(editStyle("Style"));
     c.push_back(editStyle("StyleDisabled"));
@@ -259,10 +293,10 @@ PropertyDef makeCxLabel()
     c.push_back(integer("TabOrder", -1));
     c.push_back(boolean("Transparent", false));
     c.push_back(boolean("Visible", true));
-    for (const char* name : {"OnClick", "OnContextPopup", "OnDblClick", "OnDragDrop", "OnDragOver",
-                             "OnEndDock", "OnEndDrag", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress",
-                             "OnKeyUp", "OnMouseDown", "OnMouseEnter", "OnMouseLeave", "OnMouseMove",
-                             "OnMouseUp", "OnStartDock", "OnStartDrag"})
+    for (const char* name : { "OnClick", "OnContextPopup", "OnDblClick", "OnDragDrop", "OnDragOver",
+             "OnEndDock", "OnEndDrag", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp",
+             "OnMouseDown", "OnMouseEnter", "OnMouseLeave", "OnMouseMove", "OnMouseUp",
+             "OnStartDock", "OnStartDrag" })
         c.push_back(event(name));
     c.push_back(boolean("IsControl", false));
     c.push_back(prop("DesignSize", T::IntegerList));
@@ -276,7 +310,7 @@ void flatten(const PropertyDef& def, const QString& prefix, std::vector<Property
         if (child.type == PropertyType::Object)
             flatten(child, path, out);
         else
-            out.push_back({path, &child});
+            out.push_back({ path, &child });
     }
 }
 

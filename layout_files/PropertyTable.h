@@ -4,26 +4,25 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <optional>
 #include <vector>
 
 // What the reader converts a value to, by the type of the property it names.
 enum class PropertyType {
     Integer,
-    Color,       // integer with the colour name table
-    Charset,     // integer 0..255 with the character-set name table
-    Cursor,      // integer with the cursor name table
+    Color, // integer with the colour name table
+    Charset, // integer 0..255 with the character-set name table
+    Cursor, // integer with the cursor name table
     Enumeration, // one of Names
     Boolean,
-    Set,         // a set of Names
+    Set, // a set of Names
     Float,
     String,
-    Reference,   // a component named by identifier, resolved after the file
-    Event,       // only nil: no method of the page can be named
-    Object,      // a nested object: its Children are the next names of a path
-    StringList,  // an extra streamed list of strings (Strings, DATA)
-    FloatList,   // Page.Values
+    Reference, // a component named by identifier, resolved after the file
+    Event, // only nil: no method of the page can be named
+    Object, // a nested object: its Children are the next names of a path
+    StringList, // an extra streamed list of strings (Strings, DATA)
+    FloatList, // Page.Values
     IntegerList, // DesignSize
     Binary,
 };

@@ -24,12 +24,29 @@ struct NamedInt
 // Written by name when the table has one; crSizeAll comes before its older
 // alias so that the current name is the one written.
 const NamedInt kCursors[] = {
-    {"crDefault", 0},     {"crNone", -1},      {"crArrow", -2},     {"crCross", -3},
-    {"crIBeam", -4},      {"crSizeAll", -22},  {"crSize", -22},     {"crSizeNESW", -6},
-    {"crSizeNS", -7},     {"crSizeNWSE", -8},  {"crSizeWE", -9},    {"crUpArrow", -10},
-    {"crHourGlass", -11}, {"crDrag", -12},     {"crNoDrop", -13},   {"crHSplit", -14},
-    {"crVSplit", -15},    {"crMultiDrag", -16}, {"crSQLWait", -17}, {"crNo", -18},
-    {"crAppStart", -19},  {"crHelp", -20},     {"crHandPoint", -21},
+    { "crDefault", 0 },
+    { "crNone", -1 },
+    { "crArrow", -2 },
+    { "crCross", -3 },
+    { "crIBeam", -4 },
+    { "crSizeAll", -22 },
+    { "crSize", -22 },
+    { "crSizeNESW", -6 },
+    { "crSizeNS", -7 },
+    { "crSizeNWSE", -8 },
+    { "crSizeWE", -9 },
+    { "crUpArrow", -10 },
+    { "crHourGlass", -11 },
+    { "crDrag", -12 },
+    { "crNoDrop", -13 },
+    { "crHSplit", -14 },
+    { "crVSplit", -15 },
+    { "crMultiDrag", -16 },
+    { "crSQLWait", -17 },
+    { "crNo", -18 },
+    { "crAppStart", -19 },
+    { "crHelp", -20 },
+    { "crHandPoint", -21 },
 };
 
 std::optional<QString> cursorName(int value)
@@ -133,10 +150,14 @@ std::optional<qint32> IntegerOf(const PropertyDef& def, const LayoutValue& value
     if (value.kind != LayoutValue::Kind::Identifier)
         return std::nullopt;
     switch (def.type) {
-    case PropertyType::Color: return ColorFromIdent(value.text);
-    case PropertyType::Charset: return CharsetFromIdent(value.text);
-    case PropertyType::Cursor: return cursorFromName(value.text);
-    default: return std::nullopt;
+    case PropertyType::Color:
+        return ColorFromIdent(value.text);
+    case PropertyType::Charset:
+        return CharsetFromIdent(value.text);
+    case PropertyType::Cursor:
+        return cursorFromName(value.text);
+    default:
+        return std::nullopt;
     }
 }
 
@@ -249,7 +270,8 @@ LayoutValue ConvertPropertyValue(const PropertyDef& def, const LayoutValue& valu
         if (!IsNil(value))
             invalidValue();
         return LayoutValue::fromIdentifier(QStringLiteral("nil"));
-    case PropertyType::Object: invalidValue();
+    case PropertyType::Object:
+        invalidValue();
     case PropertyType::StringList: {
         const auto strings = stringListOf(value);
         if (!strings)

@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QTest>
-
 #include <functional>
 
 Q_DECLARE_METATYPE(PageLayout)
@@ -16,7 +15,7 @@ QByteArray fixture(const char* name)
 {
     const QByteArray dir = qgetenv("ZIFFERON_FIXTURES_DIR");
     QFile file(QString::fromLocal8Bit(dir.isEmpty() ? QByteArray(ZIFFERON_FIXTURES_DIR) : dir)
-               + QLatin1Char('/') + QLatin1String(name));
+        + QLatin1Char('/') + QLatin1String(name));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
@@ -37,12 +36,14 @@ QByteArray page(const QByteArray& body)
 QByteArray withoutStyleColor(const QByteArray& text)
 {
     QList<QByteArray> lines = text.split('\n');
-    lines.removeIf([](const QByteArray& line) { return line.trimmed().startsWith("Style.Color = "); });
+    lines.removeIf(
+        [](const QByteArray& line) { return line.trimmed().startsWith("Style.Color = "); });
     return lines.join('\n');
 }
 
 // An element as the editor makes it.
-LayoutElement editorElement(int tag, int left, int top, const QString& caption, TColor color = clBlack)
+LayoutElement editorElement(
+    int tag, int left, int top, const QString& caption, TColor color = clBlack)
 {
     LayoutElement e;
     e.Tag = tag;
@@ -176,7 +177,8 @@ private slots:
         PageLayout emptyCaption;
         emptyCaption.Elements.push_back(editorElement(1, 31, 22, QString()));
         QTest::newRow("empty caption")
-            << emptyCaption << crlf("    Top = 22\n    ParentFont = False\n") << QByteArray("Caption");
+            << emptyCaption << crlf("    Top = 22\n    ParentFont = False\n")
+            << QByteArray("Caption");
 
         PageLayout custom;
         custom.Page.SetPaperSize(TQRPaperSize::Custom);
@@ -184,21 +186,25 @@ private slots:
         custom.Page.SetLength(200);
         QTest::newRow("custom 150 x 200")
             << custom
-            << crlf("  Page.PaperSize = Custom\n  Page.Values = (\n    0\n    2000\n    0\n    1500\n    0\n    0\n    0)\n")
+            << crlf("  Page.PaperSize = Custom\n  Page.Values = (\n    0\n    2000\n    0\n    "
+                    "1500\n    0\n    0\n    0)\n")
             << QByteArray();
 
         PageLayout a3;
         a3.Page.SetPaperSize(TQRPaperSize::A3);
         a3.Page.SetOrientation(TPrinterOrientation::poLandscape);
-        QTest::newRow("A3 landscape pixels") << a3 << crlf("  Width = 1587\n  Height = 1123\n") << QByteArray();
+        QTest::newRow("A3 landscape pixels")
+            << a3 << crlf("  Width = 1587\n  Height = 1123\n") << QByteArray();
         QTest::newRow("A3 landscape page lines")
             << a3
-            << crlf("  Page.Orientation = poLandscape\n  Page.PaperSize = A3\n  Page.Values = (\n    0\n    2970\n    0\n    4200\n")
+            << crlf("  Page.Orientation = poLandscape\n  Page.PaperSize = A3\n  Page.Values = (\n  "
+                    "  0\n    2970\n    0\n    4200\n")
             << QByteArray();
 
         PageLayout untagged;
         untagged.Elements.push_back(editorElement(0, 1, 2, QStringLiteral("7")));
-        QTest::newRow("tag 0 is not written") << untagged << crlf("  object TcxLabel\n    Left = 1\n") << QByteArray("Tag");
+        QTest::newRow("tag 0 is not written")
+            << untagged << crlf("  object TcxLabel\n    Left = 1\n") << QByteArray("Tag");
 
         PageLayout cyrillic;
         cyrillic.Elements.push_back(editorElement(1, 1, 2, QStringLiteral("№ Лист")));
@@ -207,9 +213,11 @@ private slots:
 
         PageLayout bold;
         bold.Elements.push_back(editorElement(1, 1, 2, QStringLiteral("1")));
-        bold.Elements[0].Font.Style = TFontData::fsItalic | TFontData::fsBold | TFontData::fsUnderline;
+        bold.Elements[0].Font.Style
+            = TFontData::fsItalic | TFontData::fsBold | TFontData::fsUnderline;
         QTest::newRow("set in ascending order")
-            << bold << crlf("    Style.Font.Style = [fsBold, fsItalic, fsUnderline]\n") << QByteArray();
+            << bold << crlf("    Style.Font.Style = [fsBold, fsItalic, fsUnderline]\n")
+            << QByteArray();
     }
 
     void writtenLines()
@@ -228,7 +236,9 @@ private slots:
         const QByteArray text = WriteLayout(PageLayout());
         const QList<QByteArray> lines = text.split('\n');
         // Header, the 32 page lines (the lists over several lines), "end".
-        QCOMPARE(text, fixture("example_a4.zif").left(fixture("example_a4.zif").indexOf("  object TcxLabel")) + "end\r\n");
+        QCOMPARE(text,
+            fixture("example_a4.zif").left(fixture("example_a4.zif").indexOf("  object TcxLabel"))
+                + "end\r\n");
         QCOMPARE(ReadLayout(text), PageLayout());
         QVERIFY(lines.size() > 33);
     }
@@ -250,19 +260,23 @@ private slots:
             << "EReadError: Error reading TcxLabel.Style.Font.Height: Invalid property value";
         QTest::newRow("more expressions than functions")
             << page("  Functions.DATA = (\n    '0'\n    '0'\n    ''\n    ''\n    '1')\n")
-            << "EReadError: Error reading Zalt_QuickRep.Functions.DATA: List index out of bounds (4)";
-        QTest::newRow("unknown class") << page("  object TFoo\n  end\n") << "EClassNotFound: Class TFoo not found";
+            << "EReadError: Error reading Zalt_QuickRep.Functions.DATA: List index out of bounds "
+               "(4)";
+        QTest::newRow("unknown class")
+            << page("  object TFoo\n  end\n") << "EClassNotFound: Class TFoo not found";
         QTest::newRow("another component class")
             << page("  object Shape1: TShape\n  end\n") << "EClassNotFound: Class TShape not found";
         QTest::newRow("page class as a child")
             << page("  object TQuickRep\n  end\n") << "EClassNotFound: Class TQuickRep not found";
         QTest::newRow("inherited without ancestor")
-            << page("  inherited Label1: TcxLabel\n  end\n") << "EReadError: Ancestor for 'Label1' not found";
+            << page("  inherited Label1: TcxLabel\n  end\n")
+            << "EReadError: Ancestor for 'Label1' not found";
         QTest::newRow("name taken")
             << page("  object Label1: TcxLabel\n  end\n  object Label1: TcxLabel\n  end\n")
             << "EComponentError: A component named Label1 already exists";
         QTest::newRow("name line taken")
-            << page("  object Label1: TcxLabel\n  end\n  object TcxLabel\n    Name = 'label1'\n  end\n")
+            << page("  object Label1: TcxLabel\n  end\n  object TcxLabel\n    Name = 'label1'\n  "
+                    "end\n")
             << "EReadError: Error reading TcxLabel.Name: A component named label1 already exists";
         QTest::newRow("named element in message")
             << page("  object Label7: TcxLabel\n    Left = 'x'\n  end\n")
@@ -274,7 +288,8 @@ private slots:
             << page("  BeforePrint = QuickRepBeforePrint\n")
             << "EReadError: Error reading Zalt_QuickRep.BeforePrint: Invalid property value";
         QTest::newRow("64-bit integer")
-            << page("  Zoom = 4294967296\n") << "EReadError: Error reading Zalt_QuickRep.Zoom: Invalid property value";
+            << page("  Zoom = 4294967296\n")
+            << "EReadError: Error reading Zalt_QuickRep.Zoom: Invalid property value";
         QTest::newRow("colour name not in the table")
             << page("  Frame.Color = clOrange\n")
             << "EReadError: Error reading Zalt_QuickRep.Frame.Color: Invalid property value";
@@ -282,19 +297,24 @@ private slots:
             << page("  Font.Charset = KOI8_CHARSET\n")
             << "EReadError: Error reading Zalt_QuickRep.Font.Charset: Invalid property value";
         QTest::newRow("path through a value")
-            << page("  Zoom.Level = 1\n") << "EReadError: Error reading Zalt_QuickRep.Zoom.Level: Invalid property path";
+            << page("  Zoom.Level = 1\n")
+            << "EReadError: Error reading Zalt_QuickRep.Zoom.Level: Invalid property path";
         QTest::newRow("unknown nested name")
-            << page("  Page.Margin = 1\n") << "EReadError: Error reading Zalt_QuickRep.Page.Margin: Property Margin does not exist";
+            << page("  Page.Margin = 1\n")
+            << "EReadError: Error reading Zalt_QuickRep.Page.Margin: Property Margin does not "
+               "exist";
         QTest::newRow("enumeration by number")
             << page("  Page.Orientation = 1\n")
             << "EReadError: Error reading Zalt_QuickRep.Page.Orientation: Invalid property value";
         QTest::newRow("Boolean by number")
-            << page("  PrintIfEmpty = 1\n") << "EReadError: Error reading Zalt_QuickRep.PrintIfEmpty: Invalid property value";
+            << page("  PrintIfEmpty = 1\n")
+            << "EReadError: Error reading Zalt_QuickRep.PrintIfEmpty: Invalid property value";
         QTest::newRow("caption as number")
             << page(kElementHead + "    Caption = 12\n  end\n")
             << "EReadError: Error reading TcxLabel.Caption: Invalid property value";
         QTest::newRow("a nested object as a value")
-            << page("  Frame = clRed\n") << "EReadError: Error reading Zalt_QuickRep.Frame: Invalid property value";
+            << page("  Frame = clRed\n")
+            << "EReadError: Error reading Zalt_QuickRep.Frame: Invalid property value";
         QTest::newRow("page values as strings")
             << page("  Page.Values = (\n    '0')\n")
             << "EReadError: Error reading Zalt_QuickRep.Page.Values: Invalid property value";
@@ -317,11 +337,11 @@ private slots:
     void failedReadKeepsWhatWasApplied()
     {
         const QByteArray element = kElementHead + "  end\n";
-        const QByteArray text = page("  Page.Orientation = poLandscape\n" + element + element + kElementHead
-                                     + "    Colour = clRed\n  end\n");
+        const QByteArray text = page("  Page.Orientation = poLandscape\n" + element + element
+            + kElementHead + "    Colour = clRed\n  end\n");
         PageLayout layout;
         QCOMPARE(failureOf([&] { ReadLayoutInto(text, layout); }),
-                 "EReadError: Error reading TcxLabel.Colour: Property Colour does not exist");
+            "EReadError: Error reading TcxLabel.Colour: Property Colour does not exist");
         QCOMPARE(layout.Elements.size(), size_t(2));
         QCOMPARE(layout.Page.Orientation(), TPrinterOrientation::poLandscape);
 
@@ -332,8 +352,9 @@ private slots:
 
     void paperSizeFromElsewhere()
     {
-        const PageLayout letter = ReadLayout(page(
-            "  Page.PaperSize = Letter\n  Page.Values = (\n    0\n    2794\n    0\n    2159\n    0\n    0\n    0)\n"));
+        const PageLayout letter
+            = ReadLayout(page("  Page.PaperSize = Letter\n  Page.Values = (\n    0\n    2794\n    "
+                              "0\n    2159\n    0\n    0\n    0)\n"));
         QCOMPARE(letter.Page.PaperSize(), TQRPaperSize::Letter);
         QCOMPARE(letter.Page.Width(), 215.9);
         QVERIFY(WriteLayout(letter).contains("  Page.PaperSize = Letter\r\n"));
@@ -343,21 +364,24 @@ private slots:
     // last in a written file and sets all seven.
     void pageLinesAppliedInFileOrder()
     {
-        const PageLayout custom = ReadLayout(page("  Page.PaperSize = Custom\n  Width = 567\n  Height = 378\n"));
+        const PageLayout custom
+            = ReadLayout(page("  Page.PaperSize = Custom\n  Width = 567\n  Height = 378\n"));
         QCOMPARE(qRound(custom.Page.Width()), 150);
         QCOMPARE(qRound(custom.Page.Length()), 100);
         const PageLayout a4 = ReadLayout(page("  Width = 567\n  Page.PaperSize = A4\n"));
         QCOMPARE(a4.Page.Width(), 210.0);
-        const PageLayout margins = ReadLayout(page(
-            "  Page.PaperSize = A3\n  Page.Values = (\n    10\n    2000\n    20\n    1500\n    30\n    40\n    50)\n"));
-        QCOMPARE(margins.Page.Values(), (std::array<double, 7>{10, 2000, 20, 1500, 30, 40, 50}));
+        const PageLayout margins
+            = ReadLayout(page("  Page.PaperSize = A3\n  Page.Values = (\n    10\n    2000\n    "
+                              "20\n    1500\n    30\n    40\n    50)\n"));
+        QCOMPARE(margins.Page.Values(), (std::array<double, 7> { 10, 2000, 20, 1500, 30, 40, 50 }));
         QCOMPARE(margins.Page.PaperSize(), TQRPaperSize::A3);
     }
 
     void setsReadInAnyOrder()
     {
-        const PageLayout read = ReadLayout(
-            page(kElementHead + "    ParentFont = False\n    Style.Font.Style = [fsItalic, fsBold, fsNone]\n  end\n"));
+        const PageLayout read = ReadLayout(page(kElementHead
+            + "    ParentFont = False\n    Style.Font.Style = [fsItalic, fsBold, fsNone]\n  "
+              "end\n"));
         QCOMPARE(read.Elements.at(0).Font.Style, TFontData::fsBold | TFontData::fsItalic);
         QVERIFY(WriteLayout(read).contains("    Style.Font.Style = [fsBold, fsItalic]\r\n"));
     }
@@ -375,7 +399,8 @@ private slots:
     {
         QFETCH(QByteArray, caption);
         QFETCH(QString, read);
-        const PageLayout layout = ReadLayout(page(kElementHead + "    Caption = " + caption + "\n  end\n"));
+        const PageLayout layout
+            = ReadLayout(page(kElementHead + "    Caption = " + caption + "\n  end\n"));
         QCOMPARE(layout.Elements.at(0).Caption, read);
     }
 
@@ -384,33 +409,42 @@ private slots:
     void furtherPropertiesWrittenBack()
     {
         const QByteArray text = page(
-            "  Tag = 5\n  Frame.Style = psDot\n  Frame.Width = 1\n  AfterPrint = nil\n  Bands.HasTitle = True\n"
+            "  Tag = 5\n  Frame.Style = psDot\n  Frame.Width = 1\n  AfterPrint = nil\n  "
+            "Bands.HasTitle = True\n"
             "  ReportTitle = 'Report'\n  Zoom = 150\n"
-            "  object TcxLabel\n    Visible = False\n    Tag = 1\n    Left = 31\n    Top = 22\n    Enabled = True\n"
+            "  object TcxLabel\n    Visible = False\n    Tag = 1\n    Left = 31\n    Top = 22\n    "
+            "Enabled = True\n"
             "    Properties.Alignment.Horz = taCenter\n    StyleHot.LookAndFeel.Kind = lfFlat\n"
-            "    OnClick = nil\n    Style.Font.Size = 12\n    Width = 300\n    Anchors = [akTop, akLeft, akRight]\n"
+            "    OnClick = nil\n    Style.Font.Size = 12\n    Width = 300\n    Anchors = [akTop, "
+            "akLeft, akRight]\n"
             "    Hint = 'h'\n  end\n");
         const QByteArray written = WriteLayout(ReadLayout(text));
-        const QByteArray expectedPage = crlf(
-            "object Zalt_QuickRep: TQuickRep\n  Tag = 5\n  Left = 1\n  Top = 1\n  Width = 794\n  Height = 1123\n"
-            "  Frame.Color = clBlack\n  Frame.DrawTop = False\n  Frame.DrawBottom = False\n  Frame.DrawLeft = False\n"
-            "  Frame.DrawRight = False\n  Frame.Style = psDot\n  Bands.HasTitle = True\n");
+        const QByteArray expectedPage
+            = crlf("object Zalt_QuickRep: TQuickRep\n  Tag = 5\n  Left = 1\n  Top = 1\n  Width = "
+                   "794\n  Height = 1123\n"
+                   "  Frame.Color = clBlack\n  Frame.DrawTop = False\n  Frame.DrawBottom = False\n "
+                   " Frame.DrawLeft = False\n"
+                   "  Frame.DrawRight = False\n  Frame.Style = psDot\n  Bands.HasTitle = True\n");
         QVERIFY2(written.startsWith(expectedPage), written.constData());
-        QVERIFY2(written.contains(crlf("  PrintIfEmpty = True\n  ReportTitle = 'Report'\n  ShowProgress = False\n")),
-                 written.constData());
+        QVERIFY2(written.contains(crlf(
+                     "  PrintIfEmpty = True\n  ReportTitle = 'Report'\n  ShowProgress = False\n")),
+            written.constData());
         QVERIFY(written.contains("  Zoom = 150\r\n"));
-        const QByteArray expectedElement = crlf(
-            "  object TcxLabel\n    Tag = 1\n    Left = 31\n    Top = 22\n    Hint = 'h'\n"
-            "    Anchors = [akLeft, akTop, akRight]\n    ParentFont = False\n    Properties.Alignment.Horz = taCenter\n"
-            "    Style.Font.Charset = DEFAULT_CHARSET\n    Style.Font.Color = clWindowText\n"
-            "    Style.Font.Height = -16\n    Style.Font.Name = 'Arial'\n    Style.Font.Style = []\n"
-            "    StyleHot.LookAndFeel.Kind = lfFlat\n    Visible = False\n  end\nend\n");
+        const QByteArray expectedElement
+            = crlf("  object TcxLabel\n    Tag = 1\n    Left = 31\n    Top = 22\n    Hint = 'h'\n"
+                   "    Anchors = [akLeft, akTop, akRight]\n    ParentFont = False\n    "
+                   "Properties.Alignment.Horz = taCenter\n"
+                   "    Style.Font.Charset = DEFAULT_CHARSET\n    Style.Font.Color = clWindowText\n"
+                   "    Style.Font.Height = -16\n    Style.Font.Name = 'Arial'\n    "
+                   "Style.Font.Style = []\n"
+                   "    StyleHot.LookAndFeel.Kind = lfFlat\n    Visible = False\n  end\nend\n");
         QVERIFY2(written.endsWith(expectedElement), written.constData());
     }
 
     void elementWithoutOwnFont()
     {
-        const PageLayout read = ReadLayout(page("  Font.Name = 'Courier New'\n  Font.Size = 12\n" + kElementHead + "  end\n"));
+        const PageLayout read = ReadLayout(
+            page("  Font.Name = 'Courier New'\n  Font.Size = 12\n" + kElementHead + "  end\n"));
         const LayoutElement& e = read.Elements.at(0);
         QVERIFY(e.ParentFont);
         QCOMPARE(e.Font.Name, QStringLiteral("Courier New"));
@@ -424,10 +458,11 @@ private slots:
     {
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<QByteArray>("written");
-        QTest::newRow("main window's table") << QByteArray("MainForm.Data_ClientDataSet")
-                                             << QByteArray("  DataSet = MainForm.Data_ClientDataSet\r\n");
-        QTest::newRow("table by its own name") << QByteArray("Data_ClientDataSet")
-                                               << QByteArray("  DataSet = MainForm.Data_ClientDataSet\r\n");
+        QTest::newRow("main window's table")
+            << QByteArray("MainForm.Data_ClientDataSet")
+            << QByteArray("  DataSet = MainForm.Data_ClientDataSet\r\n");
+        QTest::newRow("table by its own name") << QByteArray(
+            "Data_ClientDataSet") << QByteArray("  DataSet = MainForm.Data_ClientDataSet\r\n");
         QTest::newRow("nil") << QByteArray("nil") << QByteArray();
         QTest::newRow("unknown component") << QByteArray("OtherForm.Table1") << QByteArray();
     }
@@ -445,8 +480,8 @@ private slots:
 
     void elementReferenceStaysUnset()
     {
-        const QByteArray written = WriteLayout(ReadLayout(
-            page(kElementHead + "    PopupMenu = MainForm.PopupMenu1\n    FocusControl = Nowhere\n  end\n")));
+        const QByteArray written = WriteLayout(ReadLayout(page(kElementHead
+            + "    PopupMenu = MainForm.PopupMenu1\n    FocusControl = Nowhere\n  end\n")));
         QVERIFY(!written.contains("PopupMenu"));
         QVERIFY(!written.contains("FocusControl"));
     }
@@ -454,7 +489,8 @@ private slots:
     void shortExpressionListFilled()
     {
         const PageLayout read = ReadLayout(page("  Functions.DATA = (\n    '1')\n"));
-        QVERIFY(WriteLayout(read).contains(crlf("  Functions.DATA = (\n    '1'\n    ''\n    ''\n    '')\n")));
+        QVERIFY(WriteLayout(read).contains(
+            crlf("  Functions.DATA = (\n    '1'\n    ''\n    ''\n    '')\n")));
     }
 
     void rootNameIgnored()
@@ -462,14 +498,15 @@ private slots:
         const PageLayout read = ReadLayout(crlf("object Other: TForm\n  Zoom = 100\nend\n"));
         QVERIFY(WriteLayout(read).startsWith("object Zalt_QuickRep: TQuickRep\r\n"));
         QCOMPARE(failureOf([] { ReadLayout(crlf("object Other: TForm\n  Colour = 1\nend\n")); }),
-                 "EReadError: Error reading Other.Colour: Property Colour does not exist");
+            "EReadError: Error reading Other.Colour: Property Colour does not exist");
     }
 
     void namedAndPositionedElements()
     {
         const PageLayout read = ReadLayout(page(
             "  object TcxLabel\n    Tag = 1\n  end\n  object Label2: TcxLabel\n    Tag = 2\n  end\n"
-            "  object TcxLabel [1]\n    Tag = 3\n  end\n  inherited Label2: TcxLabel\n    Left = 9\n  end\n"));
+            "  object TcxLabel [1]\n    Tag = 3\n  end\n  inherited Label2: TcxLabel\n    Left = "
+            "9\n  end\n"));
         QCOMPARE(read.Elements.size(), size_t(3));
         QCOMPARE(read.Elements[0].Tag, 3);
         QCOMPARE(read.Elements[2].Name, QStringLiteral("Label2"));

@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -56,8 +55,7 @@ private:
     bool m_locked = false;
 };
 
-template <typename E, typename F>
-QString failure(F action)
+template <typename E, typename F> QString failure(F action)
 {
     try {
         action();
@@ -84,7 +82,7 @@ private slots:
         // Saving again replaces the whole file.
         SaveLayoutFile(path, PageLayout());
         QCOMPARE(contents(path), WriteLayout(PageLayout()));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"layout.zif"});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { "layout.zif" });
     }
 
     void loadFailures_data()
@@ -116,9 +114,11 @@ private slots:
         QTemporaryDir dir;
         const QString previous = QDir::currentPath();
         QDir::setCurrent(dir.path());
-        const QString message = failure<EFOpenError>([] { LoadLayoutFile(QStringLiteral("missing.zif")); });
+        const QString message
+            = failure<EFOpenError>([] { LoadLayoutFile(QStringLiteral("missing.zif")); });
         QDir::setCurrent(previous);
-        QCOMPARE(message, "Cannot open file " + QFileInfo(dir.filePath("missing.zif")).absoluteFilePath());
+        QCOMPARE(message,
+            "Cannot open file " + QFileInfo(dir.filePath("missing.zif")).absoluteFilePath());
     }
 
     void readErrorsPassThrough()
@@ -164,12 +164,13 @@ private slots:
             QFile::setPermissions(target, QFile::ReadOwner | QFile::ExeOwner);
         }
 
-        QCOMPARE(failure<EFCreateError>([&] { SaveLayoutFile(path, someLayout()); }), "Cannot create file " + path);
+        QCOMPARE(failure<EFCreateError>([&] { SaveLayoutFile(path, someLayout()); }),
+            "Cannot create file " + path);
         if (situation != "no folder")
             QCOMPARE(contents(path), old);
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
-                 situation == "no folder" ? QStringList() : QStringList{"layout.zif"});
+            situation == "no folder" ? QStringList() : QStringList { "layout.zif" });
     }
 };
 
