@@ -224,7 +224,7 @@ private slots:
         QCOMPARE(rep.ReportRecordCount(), 1);
     }
 
-    void choosenPrinter()
+    void chosenPrinter()
     {
         resetReport(1);
         m_report.PrinterSettings.PrinterListIndex = 2;
