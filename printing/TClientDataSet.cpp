@@ -4,6 +4,16 @@
 
 #include <utility>
 
+namespace {
+
+const QString& emptyCell()
+{
+    static const QString empty;
+    return empty;
+}
+
+} // namespace
+
 TClientDataSet::TClientDataSet(QString name)
     : m_name(std::move(name))
 {
@@ -18,6 +28,12 @@ void TClientDataSet::requireOpen() const
 {
     if (!m_active)
         fail(QStringLiteral("Cannot perform this operation on a closed dataset"));
+}
+
+void TClientDataSet::requirePending() const
+{
+    if (!m_pending || m_current < 0)
+        fail(QStringLiteral("Dataset not in edit or insert mode"));
 }
 
 int TClientDataSet::requireColumn(const QString& column) const
@@ -36,6 +52,20 @@ int TClientDataSet::ColumnIndex(const QString& column) const
             return i;
     }
     return -1;
+}
+
+QString TClientDataSet::CutToFieldSize(const QString& text)
+{
+    if (text.size() <= FieldSize)
+        return text;
+    // Count characters, not UTF-16 units, so a pair is never split.
+    qsizetype units = 0;
+    for (int kept = 0; kept < FieldSize && units < text.size(); ++kept) {
+        const bool pair = text[units].isHighSurrogate() && units + 1 < text.size()
+            && text[units + 1].isLowSurrogate();
+        units += pair ? 2 : 1;
+    }
+    return text.left(units);
 }
 
 void TClientDataSet::ClearFieldDefs()
@@ -61,7 +91,9 @@ void TClientDataSet::CreateDataSet()
 
 void TClientDataSet::Close()
 {
-    m_rows.clear();
+    // Swap out rather than clear, so a closed table holds no memory.
+    std::vector<QString>().swap(m_cells);
+    m_rowCount = 0;
     m_columns.clear();
     m_active = false;
     m_current = -1;
@@ -70,13 +102,19 @@ void TClientDataSet::Close()
     m_eof = true;
 }
 
+void TClientDataSet::Reserve(int rows)
+{
+    if (rows > 0)
+        m_cells.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(m_columns.size()));
+}
+
 void TClientDataSet::Append()
 {
     requireOpen();
     if (m_pending)
         Post();
-    m_rows.emplace_back(m_columns.size());
-    m_current = static_cast<int>(m_rows.size()) - 1;
+    m_cells.resize(m_cells.size() + static_cast<std::size_t>(m_columns.size()));
+    m_current = m_rowCount++;
     m_pending = true;
     m_bof = false;
     m_eof = false;
@@ -98,19 +136,26 @@ void TClientDataSet::Post()
 void TClientDataSet::SetField(const QString& column, const QString& text)
 {
     requireOpen();
-    const int index = requireColumn(column);
-    if (m_current < 0)
-        fail(QStringLiteral("Cannot perform this operation on a closed dataset"));
-    m_rows[m_current][index] = text.left(FieldSize);
+    SetFieldAt(requireColumn(column), text);
 }
 
 QString TClientDataSet::Field(const QString& column) const
 {
     requireOpen();
-    const int index = requireColumn(column);
+    return FieldAt(requireColumn(column));
+}
+
+void TClientDataSet::SetFieldAt(int column, const QString& text)
+{
+    requirePending();
+    m_cells[cellIndex(m_current, column)] = CutToFieldSize(text);
+}
+
+const QString& TClientDataSet::FieldAt(int column) const
+{
     if (m_current < 0)
-        return {};
-    return m_rows[m_current][index];
+        return emptyCell();
+    return m_cells[cellIndex(m_current, column)];
 }
 
 int TClientDataSet::FieldCount() const
@@ -121,16 +166,18 @@ int TClientDataSet::FieldCount() const
 int TClientDataSet::RecordCount() const
 {
     requireOpen();
-    return static_cast<int>(m_rows.size());
+    return m_rowCount;
 }
 
+// Every move below first posts a pending row; changes are written in place,
+// so posting is only the end of the pending state.
 void TClientDataSet::First()
 {
     requireOpen();
     m_pending = false;
-    m_current = m_rows.empty() ? -1 : 0;
+    m_current = m_rowCount == 0 ? -1 : 0;
     m_bof = true;
-    if (!m_rows.empty())
+    if (m_rowCount > 0)
         m_eof = false;
 }
 
@@ -138,7 +185,7 @@ void TClientDataSet::Last()
 {
     requireOpen();
     m_pending = false;
-    m_current = static_cast<int>(m_rows.size()) - 1;
+    m_current = m_rowCount - 1;
     m_eof = true;
     m_bof = false;
 }
@@ -159,7 +206,7 @@ void TClientDataSet::Next()
 {
     requireOpen();
     m_pending = false;
-    if (m_current + 1 < static_cast<int>(m_rows.size())) {
+    if (m_current + 1 < m_rowCount) {
         ++m_current;
         m_bof = m_eof = false;
     } else {

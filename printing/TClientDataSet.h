@@ -29,9 +29,16 @@ public:
     void Append(); // a new pending row at the end, made current
     void Edit();   // the current row becomes pending
     void Post();   // the pending row becomes part of the table
+    bool Pending() const { return m_pending; }
 
+    // By column name; EDatabaseError "Field '%s' not found" for an unknown
+    // name. Writing needs a pending row (Append or Edit).
     void SetField(const QString& column, const QString& text);
     QString Field(const QString& column) const;
+
+    // By column position, for callers that resolved the names once.
+    void SetFieldAt(int column, const QString& text);
+    const QString& FieldAt(int column) const;
 
     int FieldCount() const;
     int RecordCount() const; // EDatabaseError on a closed table
@@ -46,17 +53,30 @@ public:
 
     // Direct reads for rendering a range of rows without moving the cursor.
     int ColumnIndex(const QString& column) const; // -1 when there is none
-    const QString& Cell(int row, int column) const { return m_rows[row][column]; }
+    const QString& Cell(int row, int column) const { return m_cells[cellIndex(row, column)]; }
+
+    // Room for this many rows, so that filling a long table does not regrow.
+    void Reserve(int rows);
+
+    // The text a cell keeps of what is written to it.
+    static QString CutToFieldSize(const QString& text);
 
 private:
     [[noreturn]] void fail(const QString& message) const;
     int requireColumn(const QString& column) const;
     void requireOpen() const;
+    void requirePending() const;
+    std::size_t cellIndex(int row, int column) const
+    {
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(m_columns.size())
+            + static_cast<std::size_t>(column);
+    }
 
     QString m_name;
     QStringList m_defs;
     QStringList m_columns;
-    std::vector<std::vector<QString>> m_rows;
+    std::vector<QString> m_cells; // row after row, FieldCount cells each
+    int m_rowCount = 0;
     bool m_active = false;
     int m_current = -1;
     bool m_pending = false;
