@@ -5,18 +5,20 @@
 
 #include <limits>
 
-QString CountUp(const QString& value)
+namespace {
+constexpr qsizetype MaxNumberLength = 11; // "-2147483648"
+}
+
+qsizetype CountUpInto(QStringView value, char16_t* out)
 {
     const qint32 number = StrToInt(value);
     if (number == std::numeric_limits<qint32>::max()) {
-        throw EConvertError(
-            QStringLiteral("'%1' cannot be counted up: the next number does not fit in 32 bits").arg(value));
+        throw EConvertError(QStringLiteral("'%1' cannot be counted up: the next number does not fit in 32 bits")
+                                .arg(value));
     }
     const qint32 next = number + 1;
 
-    // Digits written backwards into a small buffer, then copied once into
-    // a text already as long as the result will be.
-    char16_t digits[11];
+    char16_t digits[MaxNumberLength];
     int count = 0;
     qint64 rest = next < 0 ? -qint64(next) : qint64(next);
     do {
@@ -26,8 +28,6 @@ QString CountUp(const QString& value)
     const qsizetype numberLength = count + (next < 0 ? 1 : 0);
     const qsizetype length = qMax<qsizetype>(value.size(), numberLength);
 
-    QString result(length, Qt::Uninitialized);
-    QChar* out = result.data();
     qsizetype pos = 0;
     for (; pos < length - numberLength; ++pos)
         out[pos] = u'0';
@@ -35,5 +35,12 @@ QString CountUp(const QString& value)
         out[pos++] = u'-';
     while (count > 0)
         out[pos++] = digits[--count];
+    return length;
+}
+
+QString CountUp(QStringView value)
+{
+    QString result(qMax(value.size(), MaxNumberLength), Qt::Uninitialized);
+    result.truncate(CountUpInto(value, reinterpret_cast<char16_t*>(result.data())));
     return result;
 }

@@ -21,7 +21,7 @@ int digitValue(QChar c, int base)
 
 } // namespace
 
-std::optional<qint32> TryStrToInt(const QString& text)
+std::optional<qint32> TryStrToInt(QStringView text)
 {
     const qsizetype size = text.size();
     qsizetype i = 0;
@@ -68,7 +68,7 @@ std::optional<qint32> TryStrToInt(const QString& text)
     return static_cast<qint32>(value);
 }
 
-qint32 StrToInt(const QString& text)
+qint32 StrToInt(QStringView text)
 {
     if (const auto value = TryStrToInt(text))
         return *value;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <QtGlobal>
 
 #include <optional>
@@ -11,7 +12,7 @@
 // must fit in 32 signed bits.
 
 // The value, or nothing when the text is not such a number.
-std::optional<qint32> TryStrToInt(const QString& text);
+std::optional<qint32> TryStrToInt(QStringView text);
 
 // The value; EConvertError "'<text>' is not a valid integer value" otherwise.
-qint32 StrToInt(const QString& text);
+qint32 StrToInt(QStringView text);

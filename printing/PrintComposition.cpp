@@ -61,15 +61,21 @@ void countUpPages(TClientDataSet& table, int pageCount)
     const std::vector<int> positions = columnPositions(table, names);
 
     table.Reserve(pageCount);
-    std::vector<QString> next(columnCount);
+    // Room for the longest text a cell can hold (20 characters, each at most
+    // two UTF-16 units), which is also longer than any 32-bit number.
+    constexpr int width = 2 * TClientDataSet::FieldSize;
+    std::vector<char16_t> next(static_cast<std::size_t>(columnCount) * width);
+    std::vector<qsizetype> lengths(columnCount);
     for (int pageNo = 2; pageNo <= pageCount; ++pageNo) {
         // Every new value comes from the row written last, before the new
         // row is appended.
-        for (int k = 0; k < columnCount; ++k)
-            next[k] = CountUp(table.FieldAt(readable(table, names, positions, k)));
+        for (int k = 0; k < columnCount; ++k) {
+            const QStringView previous = table.FieldAt(readable(table, names, positions, k));
+            lengths[k] = CountUpInto(previous, next.data() + k * width);
+        }
         table.Append();
         for (int k = 0; k < columnCount; ++k)
-            table.SetFieldAt(positions[k], next[k]);
+            table.SetFieldAt(positions[k], QStringView(next.data() + k * width, lengths[k]));
         table.Post();
     }
 }
@@ -93,7 +99,7 @@ void reverseRows(TClientDataSet& table)
     do {
         reversed.Append();
         for (int k = 0; k < columnCount; ++k)
-            reversed.SetFieldAt(reversedPositions[k], table.FieldAt(readable(table, names, positions, k)));
+            reversed.CopyFieldAt(reversedPositions[k], table, readable(table, names, positions, k));
         table.Prior();
     } while (!table.Bof());
     reversed.Post();
@@ -103,7 +109,7 @@ void reverseRows(TClientDataSet& table)
     do {
         table.Edit();
         for (int k = 0; k < columnCount; ++k)
-            table.SetFieldAt(positions[k], reversed.FieldAt(reversedPositions[k]));
+            table.CopyFieldAt(positions[k], reversed, reversedPositions[k]);
         table.Next();
         reversed.Next();
     } while (!reversed.Eof());

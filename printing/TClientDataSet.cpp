@@ -2,17 +2,9 @@
 
 #include "editor/Exceptions.h"
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
-
-namespace {
-
-const QString& emptyCell()
-{
-    static const QString empty;
-    return empty;
-}
-
-} // namespace
 
 TClientDataSet::TClientDataSet(QString name)
     : m_name(std::move(name))
@@ -54,7 +46,7 @@ int TClientDataSet::ColumnIndex(const QString& column) const
     return -1;
 }
 
-QString TClientDataSet::CutToFieldSize(const QString& text)
+QStringView TClientDataSet::CutToFieldSize(QStringView text)
 {
     if (text.size() <= FieldSize)
         return text;
@@ -65,7 +57,31 @@ QString TClientDataSet::CutToFieldSize(const QString& text)
             && text[units + 1].isLowSurrogate();
         units += pair ? 2 : 1;
     }
-    return text.left(units);
+    return text.first(units);
+}
+
+QStringView TClientDataSet::view(const StoredCell& cell) const
+{
+    if (cell.length == StoredCell::Long) {
+        qint32 index;
+        std::memcpy(&index, cell.units, sizeof index);
+        return m_long[static_cast<std::size_t>(index)];
+    }
+    return QStringView(cell.units, cell.length);
+}
+
+void TClientDataSet::store(StoredCell& cell, QStringView text)
+{
+    const QStringView kept = CutToFieldSize(text);
+    if (kept.size() <= FieldSize) {
+        std::copy_n(kept.utf16(), kept.size(), cell.units);
+        cell.length = static_cast<qint16>(kept.size());
+        return;
+    }
+    const auto index = static_cast<qint32>(m_long.size());
+    m_long.push_back(kept.toString());
+    std::memcpy(cell.units, &index, sizeof index);
+    cell.length = StoredCell::Long;
 }
 
 void TClientDataSet::ClearFieldDefs()
@@ -92,7 +108,8 @@ void TClientDataSet::CreateDataSet()
 void TClientDataSet::Close()
 {
     // Swap out rather than clear, so a closed table holds no memory.
-    std::vector<QString>().swap(m_cells);
+    std::vector<StoredCell>().swap(m_cells);
+    std::vector<QString>().swap(m_long);
     m_rowCount = 0;
     m_columns.clear();
     m_active = false;
@@ -106,6 +123,14 @@ void TClientDataSet::Reserve(int rows)
 {
     if (rows > 0)
         m_cells.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(m_columns.size()));
+}
+
+qint64 TClientDataSet::ByteSize() const
+{
+    qint64 bytes = qint64(m_cells.capacity() * sizeof(StoredCell));
+    for (const QString& text : m_long)
+        bytes += qint64(sizeof(QString)) + (text.capacity() + 1) * qint64(sizeof(QChar));
+    return bytes;
 }
 
 void TClientDataSet::Append()
@@ -142,20 +167,35 @@ void TClientDataSet::SetField(const QString& column, const QString& text)
 QString TClientDataSet::Field(const QString& column) const
 {
     requireOpen();
-    return FieldAt(requireColumn(column));
+    return FieldAt(requireColumn(column)).toString();
 }
 
-void TClientDataSet::SetFieldAt(int column, const QString& text)
+void TClientDataSet::SetFieldAt(int column, QStringView text)
 {
     requirePending();
-    m_cells[cellIndex(m_current, column)] = CutToFieldSize(text);
+    store(m_cells[cellIndex(m_current, column)], text);
 }
 
-const QString& TClientDataSet::FieldAt(int column) const
+void TClientDataSet::CopyFieldAt(int column, const TClientDataSet& source, int sourceColumn)
+{
+    requirePending();
+    StoredCell& target = m_cells[cellIndex(m_current, column)];
+    if (source.m_current < 0) {
+        target.length = 0;
+        return;
+    }
+    const StoredCell& cell = source.m_cells[source.cellIndex(source.m_current, sourceColumn)];
+    if (cell.length == StoredCell::Long)
+        store(target, source.view(cell));
+    else
+        target = cell;
+}
+
+QStringView TClientDataSet::FieldAt(int column) const
 {
     if (m_current < 0)
-        return emptyCell();
-    return m_cells[cellIndex(m_current, column)];
+        return {};
+    return view(m_cells[cellIndex(m_current, column)]);
 }
 
 int TClientDataSet::FieldCount() const

@@ -105,6 +105,9 @@ private slots:
         QTest::newRow("one page keeps trailing blank") << one << QStringList{"7 "} << 1 << false << Rows{{"7 "}};
         QTest::newRow("one page, gap in tags") << QList<int>{1, 3} << QStringList{"1", "2"} << 1 << false
                                                << Rows{{"1", "2"}};
+        const QString pairs = QString(19, u'1') + QStringLiteral("\U0001F600");
+        QTest::newRow("one page, surrogate pair, reversed") << one << QStringList{pairs + u'x'} << 1 << true
+                                                            << Rows{{pairs}};
         QTest::newRow("four pages reversed") << one << QStringList{"8"} << 4 << true
                                              << Rows{{"11"}, {"10"}, {"9"}, {"8"}};
     }
