@@ -185,10 +185,12 @@ void TClientDataSet::CopyFieldAt(int column, const TClientDataSet& source, int s
         return;
     }
     const StoredCell& cell = source.m_cells[source.cellIndex(source.m_current, sourceColumn)];
-    if (cell.length == StoredCell::Long)
+    if (cell.length == StoredCell::Long) {
         store(target, source.view(cell));
-    else
-        target = cell;
+    } else {
+        std::copy_n(cell.units, cell.length, target.units);
+        target.length = cell.length;
+    }
 }
 
 QStringView TClientDataSet::FieldAt(int column) const

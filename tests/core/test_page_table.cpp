@@ -165,6 +165,43 @@ private slots:
         QVERIFY(table.Field(QStringLiteral("1")).isEmpty());
     }
 
+    // Access by position, as the composition uses it, with short cells and
+    // cells whose 20 characters take more than 20 UTF-16 units.
+    void positionalAccessAndCopy_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("short") << QStringLiteral("000123");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("pairs") << QStringLiteral("\U0001F600").repeated(20);
+    }
+
+    void positionalAccessAndCopy()
+    {
+        QFETCH(QString, text);
+        TClientDataSet source(QStringLiteral("Source"));
+        fill(source, {QStringLiteral("a"), QStringLiteral("b")});
+        source.First();
+        source.Edit();
+        source.SetFieldAt(1, text);
+        source.Post();
+        QCOMPARE(source.FieldAt(1).toString(), text);
+        QCOMPARE(source.CellView(0, 1).toString(), text);
+        QCOMPARE(source.Cell(1, 1), QString());
+
+        TClientDataSet target;
+        fill(target, {QStringLiteral("x")});
+        target.Edit();
+        target.CopyFieldAt(0, source, 1);
+        target.CopyFieldAt(1, source, 0);
+        target.Post();
+        QCOMPARE(target.Cell(0, 0), text);
+        QCOMPARE(target.Cell(0, 1), QStringLiteral("a"));
+
+        // Writing by position needs a pending row too.
+        QCOMPARE(failure<EDatabaseError>([&] { target.CopyFieldAt(0, source, 0); }),
+                 QStringLiteral("Data_ClientDataSet: Dataset not in edit or insert mode"));
+    }
+
     void columnNamesIgnoreCase()
     {
         TClientDataSet table;
