@@ -100,6 +100,8 @@ private slots:
                                                << Rows{{"000102", "7"}, {"000101", "6"}, {"000100", "5"}};
         QTest::newRow("tags out of page order") << QList<int>{2, 1} << QStringList{"10", "20"} << 2 << false
                                                 << Rows{{"10", "20"}, {"11", "21"}};
+        QTest::newRow("tags out of page order, reversed") << QList<int>{2, 1} << QStringList{"10", "20"} << 2 << true
+                                                          << Rows{{"11", "21"}, {"10", "20"}};
         QTest::newRow("one page as typed") << one << QStringList{"abc"} << 1 << false << Rows{{"abc"}};
         QTest::newRow("one page as typed, reversed") << one << QStringList{"abc"} << 1 << true << Rows{{"abc"}};
         QTest::newRow("one page keeps trailing blank") << one << QStringList{"7 "} << 1 << false << Rows{{"7 "}};
