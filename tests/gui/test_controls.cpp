@@ -362,6 +362,8 @@ void TestControls::decimalBoxShowsWholeNumbers()
     QCOMPARE(box.Text(), u"10"_qs);
     box.SetValue(12.4);
     QCOMPARE(box.Text(), u"12"_qs);
+    box.SetValue(12.5);
+    QCOMPARE(box.Text(), u"13"_qs);
     box.SetValue(2000);
     QCOMPARE(box.Text(), u"1000"_qs);
     QCOMPARE(box.Value(), 1000.0);
