@@ -12,6 +12,9 @@ void TMainForm::BuildPageView(QWidget* client)
     ScrollBox->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     ScrollBox->setGeometry(0, 123, 817, 359);
     ScrollBox->setWidgetResizable(false);
+    // A click on the page or an element leaves the focus where it was, so a
+    // coordinate box keeps it during a drag.
+    ScrollBox->setFocusPolicy(Qt::NoFocus);
     // Grey around the white page, as on a desk.
     ScrollBox->viewport()->setBackgroundRole(QPalette::Dark);
     ScrollBox->horizontalScrollBar()->setTracking(true);
