@@ -45,7 +45,9 @@ bool TApplication::notify(QObject* receiver, QEvent* event)
     } catch (const std::exception& e) {
         ShowException(QString::fromUtf8(e.what()));
     }
-    return false;
+    // The event reached its handler, which failed: it goes to nobody else.
+    event->accept();
+    return true;
 }
 
 void TApplication::ShowException(const QString& message)

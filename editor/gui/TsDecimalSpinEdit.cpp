@@ -30,7 +30,10 @@ double TsDecimalSpinEdit::CheckValue(double value) const
 
 void TsDecimalSpinEdit::SetValue(double value)
 {
-    ShowText(QString::number(CheckValue(value), 'f', std::max(0, m_decimalPlaces)));
+    // Halves round away from zero, as people write them (12.5 shows 13).
+    const int places = std::max(0, m_decimalPlaces);
+    const double scale = std::pow(10.0, places);
+    ShowText(QString::number(std::round(CheckValue(value) * scale) / scale, 'f', places));
 }
 
 void TsDecimalSpinEdit::Step(int steps)
