@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWindow>
 
 namespace {
 // Scroll bar button size, and the strip before the scroll box's far edges
@@ -24,6 +25,10 @@ void TMainForm::AppMessageFilter(QObject* receiver, QEvent* event)
     // A pointer event reaches its top-level window first and is then passed
     // on to widgets; acting on the window's copy handles each event once.
     if (!receiver->isWindowType())
+        return;
+    // Menus and drop-down lists track the pointer on their own: a click on a
+    // menu item or list entry lying over the page is no click on the page.
+    if (static_cast<const QWindow*>(receiver)->type() == Qt::Popup)
         return;
     const auto* mouse = static_cast<const QMouseEvent*>(event);
     if (type != QEvent::MouseMove && mouse->button() != Qt::LeftButton)

@@ -346,8 +346,12 @@ void TestElementEditing::deletionRenumbersTags()
     if (byMenu) {
         F::Click(F::At(target, QPoint(2, 2)), Qt::RightButton);
         QTRY_VERIFY(MainForm->PopupMenu1->isVisible());
-        QTest::mouseClick(MainForm->PopupMenu1, Qt::LeftButton, {},
-                          MainForm->PopupMenu1->actionGeometry(MainForm->N1).center());
+        // Through the menu's own window, as the pointer would: the item lies
+        // over the page, away from the element.
+        QWindow* menu = MainForm->PopupMenu1->windowHandle();
+        const QPoint item = MainForm->PopupMenu1->actionGeometry(MainForm->N1).center();
+        QVERIFY(MainForm->IsInWorkArea(menu->mapToGlobal(item)));
+        QTest::mouseClick(menu, Qt::LeftButton, {}, item);
         QTRY_VERIFY(!MainForm->PopupMenu1->isVisible());
     } else {
         F::ClickWidget(MainForm->Button1);
