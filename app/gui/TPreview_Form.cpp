@@ -1,0 +1,15 @@
+#include "app/gui/TPreview_Form.h"
+
+#include "app/gui/TMainForm.h"
+
+TPreview_Form* Preview_Form = nullptr;
+
+TPreview_Form::TPreview_Form(TMainForm* mainForm, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Preview_Form"));
+    setWindowTitle(QStringLiteral("Preview_Form"));
+    resize(824, 458);
+    setAttribute(Qt::WA_DontShowOnScreen);
+    QuickRep.DataSet = mainForm ? &mainForm->Data_ClientDataSet : nullptr;
+}

@@ -1,0 +1,75 @@
+#include "app/gui/TMainForm.h"
+#include "editor/gui/TQuickRepPage.h"
+#include "editor/gui/TsDecimalSpinEdit.h"
+#include "editor/gui/TsSpinEdit.h"
+
+#include <QComboBox>
+#include <QSignalBlocker>
+
+namespace {
+constexpr int kA4Item = 0;
+constexpr int kA3Item = 1;
+constexpr int kCustomItem = 2;
+} // namespace
+
+void TMainForm::RadioButton1Click()
+{
+    Zalt_QuickRep->SetOrientation(TPrinterOrientation::poPortrait);
+    UpdateCoordinateLimits();
+}
+
+void TMainForm::RadioButton2Click()
+{
+    Zalt_QuickRep->SetOrientation(TPrinterOrientation::poLandscape);
+    UpdateCoordinateLimits();
+}
+
+void TMainForm::PageSize_ComboBoxChange()
+{
+    const int item = PageSize_ComboBox->currentIndex();
+    if (item == kA4Item || item == kA3Item) {
+        // The boxes' own handlers must not turn the page back into Custom.
+        UpdatingPageSize = true;
+        Zalt_QuickRep->SetPaperSize(item == kA4Item ? TQRPaperSize::A4 : TQRPaperSize::A3);
+        PageWidth_sDecimalSpinEdit->SetValue(Zalt_QuickRep->Page().Width());
+        PageHeight_sDecimalSpinEdit->SetValue(Zalt_QuickRep->Page().Length());
+        UpdatingPageSize = false;
+    } else {
+        Zalt_QuickRep->SetPaperSize(TQRPaperSize::Custom);
+    }
+    UpdateCoordinateLimits();
+}
+
+void TMainForm::PageWidth_sDecimalSpinEditChange()
+{
+    if (!UpdatingPageSize) {
+        {
+            const QSignalBlocker quiet(PageSize_ComboBox);
+            PageSize_ComboBox->setCurrentIndex(kCustomItem);
+        }
+        // The page takes a width only while its paper size is Custom.
+        Zalt_QuickRep->SetPaperSize(TQRPaperSize::Custom);
+        Zalt_QuickRep->SetPageWidth(PageWidth_sDecimalSpinEdit->Value());
+    }
+    UpdateCoordinateLimits();
+}
+
+void TMainForm::PageHeight_sDecimalSpinEditChange()
+{
+    if (!UpdatingPageSize) {
+        {
+            const QSignalBlocker quiet(PageSize_ComboBox);
+            PageSize_ComboBox->setCurrentIndex(kCustomItem);
+        }
+        Zalt_QuickRep->SetPaperSize(TQRPaperSize::Custom);
+        Zalt_QuickRep->SetPageLength(PageHeight_sDecimalSpinEdit->Value());
+    }
+    UpdateCoordinateLimits();
+}
+
+void TMainForm::UpdateCoordinateLimits()
+{
+    // Only the maxima; what the boxes show is clamped when next set or left.
+    X_sSpinEdit->SetMaxValue(Zalt_QuickRep->Page().PixelWidth());
+    Y_sSpinEdit->SetMaxValue(Zalt_QuickRep->Page().PixelHeight());
+}
