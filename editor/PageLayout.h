@@ -6,7 +6,6 @@
 #include "layout_files/LayoutTree.h"
 
 #include <QString>
-
 #include <vector>
 
 // One numbering element: its value text, position in page pixels, font and
@@ -14,6 +13,7 @@
 // brought, kept so that saving writes them back.
 struct LayoutElement
 {
+    QString Name; // empty for the editor's elements; a file from elsewhere may name them
     int Tag = 0;
     int Left = 0;
     int Top = 0;

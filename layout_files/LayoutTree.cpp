@@ -25,11 +25,12 @@ LayoutValue LayoutValue::fromIdentifier(const QString& name)
     return value;
 }
 
-LayoutValue LayoutValue::fromString(const QString& s)
+LayoutValue LayoutValue::fromString(const QString& s, bool wide)
 {
     LayoutValue value;
     value.kind = Kind::String;
     value.text = s;
+    value.wide = wide;
     return value;
 }
 
@@ -46,6 +47,22 @@ LayoutValue LayoutValue::fromList(std::vector<LayoutValue> values)
     LayoutValue value;
     value.kind = Kind::List;
     value.list = std::move(values);
+    return value;
+}
+
+LayoutValue LayoutValue::fromCollection(std::vector<LayoutCollectionItem> items)
+{
+    LayoutValue value;
+    value.kind = Kind::Collection;
+    value.items = std::move(items);
+    return value;
+}
+
+LayoutValue LayoutValue::fromBinary(const QByteArray& bytes)
+{
+    LayoutValue value;
+    value.kind = Kind::Binary;
+    value.binary = bytes;
     return value;
 }
 

@@ -40,9 +40,11 @@ struct LayoutValue
     static LayoutValue fromInteger(qint64 v);
     static LayoutValue fromFloat(double v, char suffix = 0);
     static LayoutValue fromIdentifier(const QString& name);
-    static LayoutValue fromString(const QString& s);
+    static LayoutValue fromString(const QString& s, bool wide = false);
     static LayoutValue fromSet(const QStringList& names);
     static LayoutValue fromList(std::vector<LayoutValue> values);
+    static LayoutValue fromCollection(std::vector<LayoutCollectionItem> items);
+    static LayoutValue fromBinary(const QByteArray& bytes);
 
     bool operator==(const LayoutValue&) const;
 };

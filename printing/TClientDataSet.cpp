@@ -2,6 +2,8 @@
 
 #include "editor/Exceptions.h"
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
 
 TClientDataSet::TClientDataSet(QString name)
@@ -20,6 +22,12 @@ void TClientDataSet::requireOpen() const
         fail(QStringLiteral("Cannot perform this operation on a closed dataset"));
 }
 
+void TClientDataSet::requirePending() const
+{
+    if (!m_pending || m_current < 0)
+        fail(QStringLiteral("Dataset not in edit or insert mode"));
+}
+
 int TClientDataSet::requireColumn(const QString& column) const
 {
     const int index = ColumnIndex(column);
@@ -36,6 +44,44 @@ int TClientDataSet::ColumnIndex(const QString& column) const
             return i;
     }
     return -1;
+}
+
+QStringView TClientDataSet::CutToFieldSize(QStringView text)
+{
+    if (text.size() <= FieldSize)
+        return text;
+    // Count characters, not UTF-16 units, so a pair is never split.
+    qsizetype units = 0;
+    for (int kept = 0; kept < FieldSize && units < text.size(); ++kept) {
+        const bool pair = text[units].isHighSurrogate() && units + 1 < text.size()
+            && text[units + 1].isLowSurrogate();
+        units += pair ? 2 : 1;
+    }
+    return text.first(units);
+}
+
+QStringView TClientDataSet::view(const StoredCell& cell) const
+{
+    if (cell.length == StoredCell::Long) {
+        qint32 index;
+        std::memcpy(&index, cell.units, sizeof index);
+        return m_long[static_cast<std::size_t>(index)];
+    }
+    return QStringView(cell.units, cell.length);
+}
+
+void TClientDataSet::store(StoredCell& cell, QStringView text)
+{
+    const QStringView kept = CutToFieldSize(text);
+    if (kept.size() <= FieldSize) {
+        std::copy_n(kept.utf16(), kept.size(), cell.units);
+        cell.length = static_cast<qint16>(kept.size());
+        return;
+    }
+    const auto index = static_cast<qint32>(m_long.size());
+    m_long.push_back(kept.toString());
+    std::memcpy(cell.units, &index, sizeof index);
+    cell.length = StoredCell::Long;
 }
 
 void TClientDataSet::ClearFieldDefs()
@@ -61,7 +107,10 @@ void TClientDataSet::CreateDataSet()
 
 void TClientDataSet::Close()
 {
-    m_rows.clear();
+    // Swap out rather than clear, so a closed table holds no memory.
+    std::vector<StoredCell>().swap(m_cells);
+    std::vector<QString>().swap(m_long);
+    m_rowCount = 0;
     m_columns.clear();
     m_active = false;
     m_current = -1;
@@ -70,13 +119,27 @@ void TClientDataSet::Close()
     m_eof = true;
 }
 
+void TClientDataSet::Reserve(int rows)
+{
+    if (rows > 0)
+        m_cells.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(m_columns.size()));
+}
+
+qint64 TClientDataSet::ByteSize() const
+{
+    qint64 bytes = qint64(m_cells.capacity() * sizeof(StoredCell));
+    for (const QString& text : m_long)
+        bytes += qint64(sizeof(QString)) + (text.capacity() + 1) * qint64(sizeof(QChar));
+    return bytes;
+}
+
 void TClientDataSet::Append()
 {
     requireOpen();
     if (m_pending)
         Post();
-    m_rows.emplace_back(m_columns.size());
-    m_current = static_cast<int>(m_rows.size()) - 1;
+    m_cells.resize(m_cells.size() + static_cast<std::size_t>(m_columns.size()));
+    m_current = m_rowCount++;
     m_pending = true;
     m_bof = false;
     m_eof = false;
@@ -98,19 +161,43 @@ void TClientDataSet::Post()
 void TClientDataSet::SetField(const QString& column, const QString& text)
 {
     requireOpen();
-    const int index = requireColumn(column);
-    if (m_current < 0)
-        fail(QStringLiteral("Cannot perform this operation on a closed dataset"));
-    m_rows[m_current][index] = text.left(FieldSize);
+    SetFieldAt(requireColumn(column), text);
 }
 
 QString TClientDataSet::Field(const QString& column) const
 {
     requireOpen();
-    const int index = requireColumn(column);
+    return FieldAt(requireColumn(column)).toString();
+}
+
+void TClientDataSet::SetFieldAt(int column, QStringView text)
+{
+    requirePending();
+    store(m_cells[cellIndex(m_current, column)], text);
+}
+
+void TClientDataSet::CopyFieldAt(int column, const TClientDataSet& source, int sourceColumn)
+{
+    requirePending();
+    StoredCell& target = m_cells[cellIndex(m_current, column)];
+    if (source.m_current < 0) {
+        target.length = 0;
+        return;
+    }
+    const StoredCell& cell = source.m_cells[source.cellIndex(source.m_current, sourceColumn)];
+    if (cell.length == StoredCell::Long) {
+        store(target, source.view(cell));
+    } else {
+        std::copy_n(cell.units, cell.length, target.units);
+        target.length = cell.length;
+    }
+}
+
+QStringView TClientDataSet::FieldAt(int column) const
+{
     if (m_current < 0)
         return {};
-    return m_rows[m_current][index];
+    return view(m_cells[cellIndex(m_current, column)]);
 }
 
 int TClientDataSet::FieldCount() const
@@ -121,16 +208,18 @@ int TClientDataSet::FieldCount() const
 int TClientDataSet::RecordCount() const
 {
     requireOpen();
-    return static_cast<int>(m_rows.size());
+    return m_rowCount;
 }
 
+// Every move below first posts a pending row; changes are written in place,
+// so posting is only the end of the pending state.
 void TClientDataSet::First()
 {
     requireOpen();
     m_pending = false;
-    m_current = m_rows.empty() ? -1 : 0;
+    m_current = m_rowCount == 0 ? -1 : 0;
     m_bof = true;
-    if (!m_rows.empty())
+    if (m_rowCount > 0)
         m_eof = false;
 }
 
@@ -138,7 +227,7 @@ void TClientDataSet::Last()
 {
     requireOpen();
     m_pending = false;
-    m_current = static_cast<int>(m_rows.size()) - 1;
+    m_current = m_rowCount - 1;
     m_eof = true;
     m_bof = false;
 }
@@ -159,7 +248,7 @@ void TClientDataSet::Next()
 {
     requireOpen();
     m_pending = false;
-    if (m_current + 1 < static_cast<int>(m_rows.size())) {
+    if (m_current + 1 < m_rowCount) {
         ++m_current;
         m_bof = m_eof = false;
     } else {

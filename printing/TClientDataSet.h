@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <vector>
 
@@ -29,9 +30,19 @@ public:
     void Append(); // a new pending row at the end, made current
     void Edit();   // the current row becomes pending
     void Post();   // the pending row becomes part of the table
+    bool Pending() const { return m_pending; }
 
+    // By column name; EDatabaseError "Field '%s' not found" for an unknown
+    // name. Writing needs a pending row (Append or Edit).
     void SetField(const QString& column, const QString& text);
     QString Field(const QString& column) const;
+
+    // By column position, for callers that resolved the names once. The
+    // view stays valid until the table is changed.
+    void SetFieldAt(int column, QStringView text);
+    QStringView FieldAt(int column) const;
+    // Writes the source's current cell in that column into this row.
+    void CopyFieldAt(int column, const TClientDataSet& source, int sourceColumn);
 
     int FieldCount() const;
     int RecordCount() const; // EDatabaseError on a closed table
@@ -46,17 +57,48 @@ public:
 
     // Direct reads for rendering a range of rows without moving the cursor.
     int ColumnIndex(const QString& column) const; // -1 when there is none
-    const QString& Cell(int row, int column) const { return m_rows[row][column]; }
+    QString Cell(int row, int column) const { return CellView(row, column).toString(); }
+    QStringView CellView(int row, int column) const { return view(m_cells[cellIndex(row, column)]); }
+
+    // Bytes held for the rows, for measuring.
+    qint64 ByteSize() const;
+
+    // Room for this many rows, so that filling a long table does not regrow.
+    void Reserve(int rows);
+
+    // The text a cell keeps of what is written to it.
+    static QStringView CutToFieldSize(QStringView text);
 
 private:
+    // A cell keeps its text in place, so filling a table allocates nothing
+    // per cell. The rare text whose 20 characters take more UTF-16 units
+    // (surrogate pairs) lives in m_long, the cell holding its index.
+    struct StoredCell
+    {
+        static constexpr qint16 Long = -1;
+        StoredCell() {} // leaves the units unset: only length counts
+        char16_t units[FieldSize];
+        qint16 length = 0;
+    };
+
+    QStringView view(const StoredCell& cell) const;
+    void store(StoredCell& cell, QStringView text);
     [[noreturn]] void fail(const QString& message) const;
     int requireColumn(const QString& column) const;
     void requireOpen() const;
+    void requirePending() const;
+    std::size_t cellIndex(int row, int column) const
+    {
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(m_columns.size())
+            + static_cast<std::size_t>(column);
+    }
 
     QString m_name;
     QStringList m_defs;
     QStringList m_columns;
-    std::vector<std::vector<QString>> m_rows;
+    std::vector<StoredCell> m_cells; // row after row, FieldCount cells each
+    std::vector<QString> m_long;
+    int m_rowCount = 0;
     bool m_active = false;
     int m_current = -1;
     bool m_pending = false;

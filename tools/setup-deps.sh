@@ -2,7 +2,7 @@
 # Installs the Debian packages Zifferon builds, runs and tests with, only those
 # missing. Runs as root, or through sudo otherwise.
 set -eu
-packages="cmake ninja-build g++ make qt6-base-dev libgl-dev cups cups-client cups-bsd \
+packages="cmake ninja-build g++ make qt6-base-dev libgl-dev cups cups-client cups-bsd libcups2-dev \
 poppler-utils fonts-liberation2 xvfb xauth clang libclang-rt-14-dev"
 missing=""
 for p in $packages; do

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "editor/PageLayout.h"
+
+#include <QString>
+
+// Reading and writing layout files. A file is held with an advisory lock
+// (flock) while it is read or replaced, which other instances respect.
+//
+// Load fails with EFOpenError "Cannot open file <absolute name>" when the file
+// cannot be opened or is locked; the reader's errors pass through.
+PageLayout LoadLayoutFile(const QString& path);
+
+// Writes the text to a new file beside the target and moves it over the
+// target only once complete, so a failed save leaves the old file as it was
+// and nothing else behind. Fails with EFCreateError "Cannot create file
+// <absolute name>".
+void SaveLayoutFile(const QString& path, const PageLayout& layout);

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "editor/PageLayout.h"
+
+#include <QByteArray>
+
+// The layout file text of a page: the page's lines, then one object per
+// element in page order.
+QByteArray WriteLayout(const PageLayout& layout);

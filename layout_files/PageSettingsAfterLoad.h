@@ -1,0 +1,24 @@
+#pragma once
+
+#include "editor/TQRPage.h"
+
+// What the page settings panel shows: the paper-size list item (0 A4, 1 A3,
+// 2 custom) and the millimetres the width and length boxes show.
+struct PageSettingsPanelState
+{
+    int PaperSizeItem = 0;
+    int WidthBox = 210;
+    int LengthBox = 297;
+
+    bool operator==(const PageSettingsPanelState&) const = default;
+};
+
+// Brings the panel into line with a page just loaded, changing the page as the
+// panel's handlers do: the list follows A4, A3 and Custom (other paper sizes
+// leave it at its item); a custom size goes through the boxes, which clamp it
+// to 100..2000 mm and show whole millimetres; then the list's item is applied
+// to the page and the orientation set again. Returns what the panel shows.
+PageSettingsPanelState BringPageSettingsInLine(TQRPage& page, PageSettingsPanelState panel);
+
+// The same for a caller that keeps only the list item.
+int PageSizeItemAfterLoad(TQRPage& page, int currentItem);

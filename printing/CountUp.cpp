@@ -1,0 +1,46 @@
+#include "printing/CountUp.h"
+
+#include "editor/Exceptions.h"
+#include "printing/IntegerText.h"
+
+#include <limits>
+
+namespace {
+constexpr qsizetype MaxNumberLength = 11; // "-2147483648"
+}
+
+qsizetype CountUpInto(QStringView value, char16_t* out)
+{
+    const qint32 number = StrToInt(value);
+    if (number == std::numeric_limits<qint32>::max()) {
+        throw EConvertError(QStringLiteral("'%1' cannot be counted up: the next number does not fit in 32 bits")
+                                .arg(value));
+    }
+    const qint32 next = number + 1;
+
+    char16_t digits[MaxNumberLength];
+    int count = 0;
+    qint64 rest = next < 0 ? -qint64(next) : qint64(next);
+    do {
+        digits[count++] = char16_t(u'0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    const qsizetype numberLength = count + (next < 0 ? 1 : 0);
+    const qsizetype length = qMax<qsizetype>(value.size(), numberLength);
+
+    qsizetype pos = 0;
+    for (; pos < length - numberLength; ++pos)
+        out[pos] = u'0';
+    if (next < 0)
+        out[pos++] = u'-';
+    while (count > 0)
+        out[pos++] = digits[--count];
+    return length;
+}
+
+QString CountUp(QStringView value)
+{
+    QString result(qMax(value.size(), MaxNumberLength), Qt::Uninitialized);
+    result.truncate(CountUpInto(value, reinterpret_cast<char16_t*>(result.data())));
+    return result;
+}

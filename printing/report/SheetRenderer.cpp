@@ -1,0 +1,135 @@
+#include "printing/report/SheetRenderer.h"
+
+#include "editor/ScreenMetrics.h"
+#include "editor/TColor.h"
+#include "printing/PrintReport.h"
+#include "printing/TClientDataSet.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <exception>
+
+namespace {
+// Fine enough that a pixel position lands within a hundredth of a millimetre.
+constexpr int kResolution = 1200;
+
+int rowCount(const PrintReport& report)
+{
+    if (!report.DataSet || !report.DataSet->Active())
+        return 0;
+    try {
+        return report.DataSet->RecordCount();
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+} // namespace
+
+QPageLayout SheetRenderer::SheetLayout(const PrintReport& report)
+{
+    const TQRPage& page = report.Page;
+    const QMarginsF none(0, 0, 0, 0);
+    if (page.PaperSize() == TQRPaperSize::A4 || page.PaperSize() == TQRPaperSize::A3) {
+        const auto id = page.PaperSize() == TQRPaperSize::A4 ? QPageSize::A4 : QPageSize::A3;
+        const auto orientation = page.Orientation() == TPrinterOrientation::poLandscape ? QPageLayout::Landscape
+                                                                                          : QPageLayout::Portrait;
+        return QPageLayout(QPageSize(id), orientation, none, QPageLayout::Millimeter);
+    }
+    // A custom page keeps its width and length whatever the orientation says,
+    // so the sheet is taken as it is drawn on screen. ExactMatch keeps Qt from
+    // snapping it to a nearby standard size.
+    const QPageSize size(QSizeF(page.Width(), page.Length()), QPageSize::Millimeter, QString(),
+                         QPageSize::ExactMatch);
+    return QPageLayout(size, QPageLayout::Portrait, none, QPageLayout::Millimeter);
+}
+
+std::pair<int, int> SheetRenderer::PageRange(const PrintReport& report)
+{
+    const int rows = rowCount(report);
+    const int first = qMax(report.PrinterSettings.FirstPage, 1);
+    const int last = report.PrinterSettings.LastPage > 0 ? qMin(report.PrinterSettings.LastPage, rows) : rows;
+    return {first, last};
+}
+
+SheetRun SheetRenderer::Prepare(const PrintReport& report, int first, int last)
+{
+    SheetRun run;
+    run.Layout = SheetLayout(report);
+    run.Title = report.ReportTitle;
+    const double mmPerPixel = 25.4 / ScreenPixelsPerInch();
+    std::vector<int> columns;
+    for (const TQRDBText& control : report.QRBand.Controls) {
+        const int column = report.DataSet ? report.DataSet->ColumnIndex(control.DataField) : -1;
+        if (column < 0)
+            continue; // a text bound to no column prints nothing
+        run.Texts.push_back({control.Left * mmPerPixel, control.Top * mmPerPixel, control.Font.ToQFont(),
+                             ColorToQColor(control.Font.Color)});
+        columns.push_back(column);
+    }
+    const int rows = rowCount(report);
+    first = qMax(first, 1);
+    last = qMin(last, rows);
+    if (first > last)
+        return run;
+    run.Rows.reserve(last - first + 1);
+    for (int row = first - 1; row < last; ++row) {
+        QStringList cells;
+        cells.reserve(static_cast<qsizetype>(columns.size()));
+        for (int column : columns)
+            cells.append(report.DataSet->Cell(row, column));
+        run.Rows.push_back(std::move(cells));
+    }
+    return run;
+}
+
+QString SheetRenderer::Render(const SheetRun& run, QIODevice* device, const std::atomic<bool>* cancel,
+                              const std::function<void(int, int)>& progress)
+{
+    if (!run.Layout.isValid())
+        return QStringLiteral("Invalid page size");
+    QPdfWriter writer(device);
+    writer.setResolution(kResolution);
+    writer.setTitle(run.Title);
+    writer.setCreator(QStringLiteral("Zifferon"));
+    if (!writer.setPageLayout(run.Layout))
+        return QStringLiteral("Invalid page size");
+
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return QStringLiteral("Cannot start the print document");
+    const double unitsPerMm = kResolution / 25.4;
+    // Fonts and their metrics are the same on every sheet: measure once.
+    std::vector<double> ascents;
+    for (const SheetRun::Text& text : run.Texts)
+        ascents.push_back(QFontMetricsF(text.Font, &writer).ascent());
+
+    const int total = static_cast<int>(run.Rows.size());
+    for (int i = 0; i < total; ++i) {
+        if (cancel && cancel->load(std::memory_order_relaxed)) {
+            painter.end();
+            return QStringLiteral("Printing was abandoned");
+        }
+        if (i > 0 && !writer.newPage()) {
+            painter.end();
+            return QStringLiteral("Cannot start a new sheet");
+        }
+        const QStringList& cells = run.Rows[i];
+        for (size_t k = 0; k < run.Texts.size(); ++k) {
+            const QString& value = cells[static_cast<qsizetype>(k)];
+            if (value.isEmpty())
+                continue;
+            const SheetRun::Text& text = run.Texts[k];
+            painter.setFont(text.Font);
+            painter.setPen(text.Color);
+            // The element's position is the top-left of its text; drawText wants the baseline.
+            painter.drawText(QPointF(text.XMm * unitsPerMm, text.YMm * unitsPerMm + ascents[k]), value);
+        }
+        if (progress)
+            progress(i + 1, total);
+    }
+    if (!painter.end())
+        return QStringLiteral("Cannot finish the print document");
+    return {};
+}

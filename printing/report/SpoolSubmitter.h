@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// Hands a finished PDF to the CUPS scheduler as one job. Qt's own print engine
+// drops the spooler's answer, so a job refused or never delivered would look
+// sent; here the job id proves it arrived.
+class SpoolSubmitter
+{
+public:
+    // The job id, or 0 with *error set to the reason.
+    static int Submit(const QString& printer, const QString& file, const QString& title, int copies,
+                      QString* error);
+};

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QList>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class QProcess;
+
+// A CUPS scheduler of the test's own: its configuration, spool and socket live
+// in a temporary folder, CUPS_SERVER points this process at it, and every job
+// it receives stays readable afterwards. The machine's own scheduler and
+// /etc/cups are never touched.
+class PrivateCups
+{
+public:
+    struct Job
+    {
+        int Id = 0;
+        QString Name;
+        int Copies = 1;
+        QString Printer;
+        QString DocumentPath; // the spooled document as received
+    };
+
+    struct PdfWord
+    {
+        int Page = 0; // 1-based
+        QString Text;
+        double XMm = 0; // left edge from the sheet's left side
+        double YMm = 0; // top edge from the sheet's top
+    };
+
+    // Printers are created in this order; names sort as the spooler lists them.
+    explicit PrivateCups(QStringList printers = {QStringLiteral("Zifferon_A"), QStringLiteral("Zifferon_B"),
+                                                 QStringLiteral("Zifferon_C")},
+                         QString defaultPrinter = QStringLiteral("Zifferon_B"));
+    ~PrivateCups();
+    PrivateCups(const PrivateCups&) = delete;
+    PrivateCups& operator=(const PrivateCups&) = delete;
+
+    // Starts the scheduler and creates the printers; false with ErrorString().
+    bool Start();
+    const QString& ErrorString() const { return m_error; }
+    QString SocketPath() const;
+    QString SpoolDir() const;
+
+    // Kills the scheduler (clients find it unreachable) / brings it back with
+    // its printers and job history.
+    void StopScheduler();
+    bool RestartScheduler();
+    bool IsRunning() const;
+
+    bool AddPrinter(const QString& name);
+    bool RemovePrinter(const QString& name);
+    bool SetDefaultPrinter(const QString& name);
+    // The scheduler names no default printer afterwards; the printers stay.
+    bool ClearDefaultPrinter();
+    // The printer stays listed but refuses new jobs.
+    bool RejectJobs(const QString& name);
+    bool AcceptJobs(const QString& name);
+
+    // Every job received since start, oldest first.
+    QList<Job> Jobs() const;
+    // Waits until at least count jobs exist (jobs arrive before submission
+    // returns, so this rarely waits at all).
+    bool WaitForJobs(int count, int timeoutMs = 10000) const;
+
+    // Helpers over poppler-utils for the spooled PDF documents.
+    static int PdfPageCount(const QString& path);
+    static QSizeF PdfPageSizeMm(const QString& path, int page = 1);
+    static QString PdfText(const QString& path, int page = 0); // 0: all pages, -layout
+    static QList<PdfWord> PdfWords(const QString& path);
+
+private:
+    bool startDaemon();
+    bool run(const QString& program, const QStringList& args, QString* output = nullptr) const;
+    bool writeConfiguration();
+
+    QStringList m_printers;
+    QString m_defaultPrinter;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<QProcess> m_daemon;
+    QString m_error;
+};
