@@ -33,15 +33,21 @@ QString BatchOptions::Usage()
         "       zifferon-batch export  LAYOUT.zif --pages N [--reverse] --output FILE.pdf\n"
         "       zifferon-batch --help | --version\n"
         "\n"
-        "check    load the layout; exit 0 when it loads\n"
-        "format   write the layout as Save would write it after loading it\n"
-        "compose  write the page table: one row per line, cells separated by TAB\n"
-        "print    print the run as Start does: jobs of ten pages (or one job),\n"
-        "         progress on standard error; Ctrl-C stops after the job being sent\n"
-        "export   write exactly the sheets printing would send into one PDF file\n"
+        "check    load the layout as the window's Load does; exit 0 when it loads\n"
+        "format   write the layout as Save would write it right after loading it\n"
+        "compose  compose the run as Start does and write the page table: one row\n"
+        "         per line, the cells separated by TAB; nothing when the layout\n"
+        "         has no element\n"
+        "print    print the run as Start does: jobs of ten pages (--single-job: one\n"
+        "         job), on the default printer unless --printer names a queue;\n"
+        "         progress on standard error. Ctrl-C stops as the Stop button does:\n"
+        "         the job being sent still prints, no further job starts, exit 130\n"
+        "export   write exactly the sheets printing would send into one PDF file;\n"
+        "         no file when the layout has no element\n"
         "\n"
-        "N is a whole number from 1 to 10000. Errors exit 1 with the error box's text;\n"
-        "usage errors exit 2.\n");
+        "N is a whole number from 1 to 10000. Exit codes: 0 done, 1 a layout,\n"
+        "composition or print failure (one line on standard error, the error\n"
+        "box's text), 2 a usage error, 130 a print stopped by Ctrl-C.\n");
 }
 
 BatchOptions BatchOptions::Parse(const QStringList& args)
@@ -51,9 +57,8 @@ BatchOptions BatchOptions::Parse(const QStringList& args)
 
     BatchOptions options;
     const QString& first = args.first();
-    if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
-        if (args.size() > 1)
-            throw UsageError{QStringLiteral("--help takes no arguments")};
+    // "zifferon-batch print --help" asks for help too, not for a print.
+    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
         options.command = Command::Help;
         return options;
     }
@@ -105,7 +110,7 @@ BatchOptions BatchOptions::Parse(const QStringList& args)
             options.output = valueOf(arg);
             if (options.output.isEmpty())
                 throw UsageError{QStringLiteral("--output needs a file name")};
-        } else if (arg.startsWith(QLatin1String("--")) && arg.size() > 2) {
+        } else if (arg.startsWith(QLatin1Char('-')) && arg.size() > 1) {
             throw UsageError{QStringLiteral("'%1' is not an option of %2").arg(arg, first)};
         } else if (options.layoutPath.isEmpty()) {
             options.layoutPath = arg;

@@ -1,5 +1,6 @@
 #include "tools/batch/ProgressOutput.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
