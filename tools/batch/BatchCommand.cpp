@@ -7,6 +7,6 @@ PageLayout BatchCommand::LoadLayout(const QString& path)
 {
     PageLayout layout = LoadLayoutFile(path);
     // A fresh window: "А4" selected, 210 and 297 in the boxes.
-    BringPageSettingsInLine(layout.Page, PageSettingsPanelState{});
+    BringPageSettingsInLine(layout.Page, PageSettingsPanelState {});
     return layout;
 }

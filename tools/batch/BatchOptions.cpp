@@ -13,10 +13,11 @@ int countArgument(const QString& option, const QString& text)
         digitsOnly = digitsOnly && c.isDigit() && c.unicode() < 128;
     const int value = digitsOnly ? text.toInt() : 0;
     if (value < 1 || value > kMaxCount)
-        throw BatchOptions::UsageError{QStringLiteral("%1 takes a whole number from 1 to %2, not '%3'")
-                                           .arg(option)
-                                           .arg(kMaxCount)
-                                           .arg(text)};
+        throw BatchOptions::UsageError { QStringLiteral(
+            "%1 takes a whole number from 1 to %2, not '%3'")
+                                             .arg(option)
+                                             .arg(kMaxCount)
+                                             .arg(text) };
     return value;
 }
 
@@ -53,7 +54,7 @@ QString BatchOptions::Usage()
 BatchOptions BatchOptions::Parse(const QStringList& args)
 {
     if (args.isEmpty())
-        throw UsageError{QStringLiteral("a command is missing")};
+        throw UsageError { QStringLiteral("a command is missing") };
 
     BatchOptions options;
     const QString& first = args.first();
@@ -64,19 +65,21 @@ BatchOptions BatchOptions::Parse(const QStringList& args)
     }
     if (first == QLatin1String("--version")) {
         if (args.size() > 1)
-            throw UsageError{QStringLiteral("--version takes no arguments")};
+            throw UsageError { QStringLiteral("--version takes no arguments") };
         options.command = Command::Version;
         return options;
     }
 
-    static const QHash<QString, Command> commands{
-        {QStringLiteral("check"), Command::Check},     {QStringLiteral("format"), Command::Format},
-        {QStringLiteral("compose"), Command::Compose}, {QStringLiteral("print"), Command::Print},
-        {QStringLiteral("export"), Command::Export},
+    static const QHash<QString, Command> commands {
+        { QStringLiteral("check"), Command::Check },
+        { QStringLiteral("format"), Command::Format },
+        { QStringLiteral("compose"), Command::Compose },
+        { QStringLiteral("print"), Command::Print },
+        { QStringLiteral("export"), Command::Export },
     };
     const auto found = commands.constFind(first);
     if (found == commands.cend())
-        throw UsageError{QStringLiteral("unknown command '%1'").arg(first)};
+        throw UsageError { QStringLiteral("unknown command '%1'").arg(first) };
     options.command = *found;
 
     // Which options each command takes.
@@ -90,7 +93,7 @@ BatchOptions BatchOptions::Parse(const QStringList& args)
         const QString& arg = args[i];
         auto valueOf = [&](const QString& option) -> QString {
             if (i + 1 >= args.size())
-                throw UsageError{QStringLiteral("%1 needs a value").arg(option)};
+                throw UsageError { QStringLiteral("%1 needs a value").arg(option) };
             return args[++i];
         };
         if (arg == QLatin1String("--pages") && takesPages) {
@@ -103,26 +106,26 @@ BatchOptions BatchOptions::Parse(const QStringList& args)
         } else if (arg == QLatin1String("--printer") && printOnly) {
             options.printer = valueOf(arg);
             if (options.printer.isEmpty())
-                throw UsageError{QStringLiteral("--printer needs a printer name")};
+                throw UsageError { QStringLiteral("--printer needs a printer name") };
         } else if (arg == QLatin1String("--single-job") && printOnly) {
             options.singleJob = true;
         } else if (arg == QLatin1String("--output") && exportOnly) {
             options.output = valueOf(arg);
             if (options.output.isEmpty())
-                throw UsageError{QStringLiteral("--output needs a file name")};
+                throw UsageError { QStringLiteral("--output needs a file name") };
         } else if (arg.startsWith(QLatin1Char('-')) && arg.size() > 1) {
-            throw UsageError{QStringLiteral("'%1' is not an option of %2").arg(arg, first)};
+            throw UsageError { QStringLiteral("'%1' is not an option of %2").arg(arg, first) };
         } else if (options.layoutPath.isEmpty()) {
             options.layoutPath = arg;
         } else {
-            throw UsageError{QStringLiteral("unexpected argument '%1'").arg(arg)};
+            throw UsageError { QStringLiteral("unexpected argument '%1'").arg(arg) };
         }
     }
     if (options.layoutPath.isEmpty())
-        throw UsageError{QStringLiteral("%1 needs a layout file").arg(first)};
+        throw UsageError { QStringLiteral("%1 needs a layout file").arg(first) };
     if (takesPages && !pagesSeen)
-        throw UsageError{QStringLiteral("%1 needs --pages N").arg(first)};
+        throw UsageError { QStringLiteral("%1 needs --pages N").arg(first) };
     if (exportOnly && options.output.isEmpty())
-        throw UsageError{QStringLiteral("export needs --output FILE.pdf")};
+        throw UsageError { QStringLiteral("export needs --output FILE.pdf") };
     return options;
 }

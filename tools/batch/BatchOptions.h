@@ -3,8 +3,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
-
 // The parsed command line of zifferon-batch. Parse() reports a usage error
 // with a one-line reason; the caller prints it with the usage and exits 2.
 struct BatchOptions

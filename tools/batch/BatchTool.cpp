@@ -31,7 +31,7 @@ int BatchTool::Run(const QStringList& args)
         options = BatchOptions::Parse(args);
     } catch (const BatchOptions::UsageError& e) {
         m_err.write((QStringLiteral("zifferon-batch: ") + e.reason + QLatin1Char('\n')
-                     + BatchOptions::Usage())
+            + BatchOptions::Usage())
                         .toUtf8());
         return UsageError;
     }
@@ -61,7 +61,7 @@ int BatchTool::Run(const QStringList& args)
         break;
     }
 
-    const BatchIo io{m_out, m_err, m_errIsTerminal};
+    const BatchIo io { m_out, m_err, m_errIsTerminal };
     QString failure;
     try {
         return command->Execute(options, io);

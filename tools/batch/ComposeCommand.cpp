@@ -10,8 +10,8 @@ int ComposeCommand::Execute(const BatchOptions& options, const BatchIo& io)
     TClientDataSet table;
     PrintReport report;
     report.DataSet = &table;
-    PreparePrintData(layout.Page, -1, layout.Elements, options.pages, 1, options.reverse, report,
-                     table);
+    PreparePrintData(
+        layout.Page, -1, layout.Elements, options.pages, 1, options.reverse, report, table);
     if (!table.Active())
         return 0;
 

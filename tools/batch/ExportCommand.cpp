@@ -12,8 +12,8 @@ int ExportCommand::Execute(const BatchOptions& options, const BatchIo& io)
     TClientDataSet table;
     PrintReport report;
     report.DataSet = &table;
-    PreparePrintData(layout.Page, -1, layout.Elements, options.pages, 1, options.reverse, report,
-                     table);
+    PreparePrintData(
+        layout.Page, -1, layout.Elements, options.pages, 1, options.reverse, report, table);
     if (!table.Active())
         return 0;
 
@@ -21,8 +21,12 @@ int ExportCommand::Execute(const BatchOptions& options, const BatchIo& io)
     ProgressOutput progress(io.err, io.errIsTerminal, QStringLiteral("PDF"));
     std::function<void(int, int)> onSheet;
     if (io.errIsTerminal) {
-        onSheet = [&progress](int done, int total) {
-            progress.Show(total > 0 ? done * 100 / total : 100, QString());
+        // Redrawn only when the percentage moves: 10000 sheets, 100 redraws.
+        onSheet = [&progress, shown = -1](int done, int total) mutable {
+            const int percent = total > 0 ? done * 100 / total : 100;
+            if (percent != shown)
+                progress.Show(percent, QString());
+            shown = percent;
         };
     }
     try {

@@ -1,7 +1,6 @@
 #include "tools/batch/InterruptWatch.h"
 
 #include <QSocketNotifier>
-
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,7 +8,7 @@
 namespace {
 
 // A signal handler may only write to a pipe; the event loop reads the other end.
-int g_pipe[2] = {-1, -1};
+int g_pipe[2] = { -1, -1 };
 struct sigaction g_previous;
 
 void onSignal(int)
@@ -28,8 +27,7 @@ InterruptWatch::InterruptWatch(QObject* parent)
     m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, [this] {
         char buffer[16];
-        while (::read(g_pipe[0], buffer, sizeof buffer) > 0) {
-        }
+        while (::read(g_pipe[0], buffer, sizeof buffer) > 0) { }
         emit Interrupted();
     });
     struct sigaction action = {};

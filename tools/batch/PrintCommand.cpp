@@ -13,7 +13,6 @@
 #include <QPointer>
 #include <QPrinterInfo>
 #include <QThread>
-
 #include <memory>
 
 PrintCommand::PrintCommand(int firstWaitMs, int checkMs)
@@ -42,7 +41,7 @@ int PrintCommand::Execute(const BatchOptions& options, const BatchIo& io)
     PrintReport report;
     report.DataSet = &table;
     PreparePrintData(layout.Page, printerIndex, layout.Elements, options.pages, options.copies,
-                     options.reverse, report, table);
+        options.reverse, report, table);
     report.PrinterSettings.PrinterListIndex = printerIndex;
 
     TQuickRep rep(report);
@@ -60,9 +59,9 @@ int PrintCommand::Execute(const BatchOptions& options, const BatchIo& io)
 
     QPointer<TPrintEngine> engine = owned.release(); // frees itself once it has ended
     QObject::connect(engine, &TPrintEngine::ShowPrintProgress, &loop,
-                     [&](const QString& text) { progress.Show(engine->Progress, text); });
-    QObject::connect(engine, &TPrintEngine::Terminated, &loop,
-                     [&](const QString& message) { error = message; });
+        [&](const QString& text) { progress.Show(engine->Progress, text); });
+    QObject::connect(
+        engine, &TPrintEngine::Terminated, &loop, [&](const QString& message) { error = message; });
     // Its deletion comes after Terminated; the report must outlive it.
     QObject::connect(engine, &QObject::destroyed, &loop, &QEventLoop::quit);
     QObject::connect(&interrupt, &InterruptWatch::Interrupted, &loop, [&] {

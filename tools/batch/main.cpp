@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QGuiApplication>
-
 #include <cstdio>
 #include <unistd.h>
 
