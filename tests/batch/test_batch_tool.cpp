@@ -343,6 +343,24 @@ private slots:
         QCOMPARE(m_cups->Jobs().size(), before);
     }
 
+    // A job the queue refuses ends the run: the progress so far, then the
+    // reason as the last line, exit 1.
+    void refusedJobFails()
+    {
+        QVERIFY(m_cups->RejectJobs(QStringLiteral("Zifferon_A")));
+        const Outcome r = runTool(
+            { "print", fixture("example_a4.zif"), "--pages", "25", "--printer", "Zifferon_A" });
+        QVERIFY(m_cups->AcceptJobs(QStringLiteral("Zifferon_A")));
+        QCOMPARE(r.code, 1);
+        QVERIFY(r.out.isEmpty());
+        const QList<QByteArray> lines = r.err.split('\n');
+        QCOMPARE(lines.size(), 3); // one progress line, the reason, and the final LF
+        QCOMPARE(lines[0], progressLines({ "33" }).chopped(1));
+        QVERIFY2(QString::fromUtf8(lines[1]).startsWith(QStringLiteral(
+                     "The job \"Нумерация с 1 по 10\" was not accepted by Zifferon_A")),
+            r.err.constData());
+    }
+
     void exportPdf()
     {
         const QString pdf = QDir(m_dir.path()).filePath(QStringLiteral("run.pdf"));
