@@ -1,0 +1,9 @@
+# The batch tool: its commands in-process through the zifferon_batch library,
+# plus a few runs of the real executable for exit codes and stream separation.
+if(TARGET zifferon_batch)
+  add_unit_test(${CMAKE_CURRENT_LIST_DIR}/test_batch_tool.cpp batch)
+  target_link_libraries(test_batch_tool PRIVATE zifferon_batch)
+  target_compile_definitions(test_batch_tool PRIVATE
+    ZIFFERON_BATCH_EXECUTABLE="$<TARGET_FILE:zifferon-batch>")
+  add_dependencies(test_batch_tool zifferon-batch)
+endif()

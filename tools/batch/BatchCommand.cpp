@@ -1,0 +1,12 @@
+#include "tools/batch/BatchCommand.h"
+
+#include "layout_files/LayoutFile.h"
+#include "layout_files/PageSettingsAfterLoad.h"
+
+PageLayout BatchCommand::LoadLayout(const QString& path)
+{
+    PageLayout layout = LoadLayoutFile(path);
+    // A fresh window: "А4" selected, 210 and 297 in the boxes.
+    BringPageSettingsInLine(layout.Page, PageSettingsPanelState {});
+    return layout;
+}

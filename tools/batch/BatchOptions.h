@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The parsed command line of zifferon-batch. Parse() reports a usage error
+// with a one-line reason; the caller prints it with the usage and exits 2.
+struct BatchOptions
+{
+    enum class Command { Help, Version, Check, Format, Compose, Print, Export };
+
+    Command command = Command::Help;
+    QString layoutPath;
+    int pages = 0;
+    int copies = 1;
+    QString printer;
+    bool reverse = false;
+    bool singleJob = false;
+    QString output;
+
+    struct UsageError
+    {
+        QString reason;
+    };
+
+    // args without the program name; throws UsageError.
+    static BatchOptions Parse(const QStringList& args);
+    static QString Usage();
+};

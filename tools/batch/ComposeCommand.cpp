@@ -1,0 +1,34 @@
+#include "tools/batch/ComposeCommand.h"
+
+#include "printing/PrintComposition.h"
+#include "printing/PrintReport.h"
+#include "printing/TClientDataSet.h"
+
+int ComposeCommand::Execute(const BatchOptions& options, const BatchIo& io)
+{
+    const PageLayout layout = LoadLayout(options.layoutPath);
+    TClientDataSet table;
+    PrintReport report;
+    report.DataSet = &table;
+    PreparePrintData(
+        layout.Page, -1, layout.Elements, options.pages, 1, options.reverse, report, table);
+    if (!table.Active())
+        return 0;
+
+    // The whole table is built before anything is written, so a failure
+    // never leaves half a table on standard output.
+    QString text;
+    const int rows = table.RecordCount();
+    const int columns = table.FieldCount();
+    text.reserve(rows * columns * 8);
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            if (column > 0)
+                text += QLatin1Char('\t');
+            text += table.CellView(row, column);
+        }
+        text += QLatin1Char('\n');
+    }
+    io.out.write(text.toUtf8());
+    return 0;
+}

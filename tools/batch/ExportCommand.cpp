@@ -1,0 +1,40 @@
+#include "tools/batch/ExportCommand.h"
+
+#include "printing/PrintComposition.h"
+#include "printing/PrintReport.h"
+#include "printing/TClientDataSet.h"
+#include "printing/report/PdfExport.h"
+#include "tools/batch/ProgressOutput.h"
+
+int ExportCommand::Execute(const BatchOptions& options, const BatchIo& io)
+{
+    const PageLayout layout = LoadLayout(options.layoutPath);
+    TClientDataSet table;
+    PrintReport report;
+    report.DataSet = &table;
+    PreparePrintData(
+        layout.Page, -1, layout.Elements, options.pages, 1, options.reverse, report, table);
+    if (!table.Active())
+        return 0;
+
+    // A bar only on a terminal: a script wants the file, not status lines.
+    ProgressOutput progress(io.err, io.errIsTerminal, QStringLiteral("PDF"));
+    std::function<void(int, int)> onSheet;
+    if (io.errIsTerminal) {
+        // Redrawn only when the percentage moves: 10000 sheets, 100 redraws.
+        onSheet = [&progress, shown = -1](int done, int total) mutable {
+            const int percent = total > 0 ? done * 100 / total : 100;
+            if (percent != shown)
+                progress.Show(percent, QString());
+            shown = percent;
+        };
+    }
+    try {
+        ExportPdf(report, options.output, onSheet);
+    } catch (...) {
+        progress.Finish();
+        throw;
+    }
+    progress.Finish();
+    return 0;
+}

@@ -1,0 +1,84 @@
+#include "tools/batch/PrintCommand.h"
+
+#include "editor/Exceptions.h"
+#include "printing/PrintComposition.h"
+#include "printing/PrintReport.h"
+#include "printing/TClientDataSet.h"
+#include "printing/report/TPrintEngine.h"
+#include "printing/report/TQuickRep.h"
+#include "tools/batch/InterruptWatch.h"
+#include "tools/batch/ProgressOutput.h"
+
+#include <QEventLoop>
+#include <QPointer>
+#include <QPrinterInfo>
+#include <QThread>
+#include <memory>
+
+PrintCommand::PrintCommand(int firstWaitMs, int checkMs)
+    : m_firstWaitMs(firstWaitMs)
+    , m_checkMs(checkMs)
+{
+}
+
+int PrintCommand::PrinterListIndex(const QString& name)
+{
+    if (name.isEmpty())
+        return -1;
+    // The list a printer binds to (TQRPrinter), in the spooler's order.
+    const int index = static_cast<int>(QPrinterInfo::availablePrinterNames().indexOf(name));
+    if (index < 0)
+        throw EPrinterError(QStringLiteral("Printer %1 not found").arg(name));
+    return index;
+}
+
+int PrintCommand::Execute(const BatchOptions& options, const BatchIo& io)
+{
+    const PageLayout layout = LoadLayout(options.layoutPath);
+    const int printerIndex = PrinterListIndex(options.printer);
+
+    TClientDataSet table;
+    PrintReport report;
+    report.DataSet = &table;
+    PreparePrintData(layout.Page, printerIndex, layout.Elements, options.pages, options.copies,
+        options.reverse, report, table);
+    report.PrinterSettings.PrinterListIndex = printerIndex;
+
+    TQuickRep rep(report);
+    auto owned = std::make_unique<TPrintEngine>(rep, m_firstWaitMs, m_checkMs);
+    // With no element the table is closed and this fails as the window's
+    // single-job Start does, before any job.
+    if (options.singleJob)
+        owned->BatchSize = table.RecordCount();
+
+    ProgressOutput progress(io.err, io.errIsTerminal, QStringLiteral("Печать"));
+    QEventLoop loop;
+    QString error;
+    bool interrupted = false;
+    InterruptWatch interrupt;
+
+    QPointer<TPrintEngine> engine = owned.release(); // frees itself once it has ended
+    QObject::connect(engine, &TPrintEngine::ShowPrintProgress, &loop,
+        [&](const QString& text) { progress.Show(engine->Progress, text); });
+    QObject::connect(
+        engine, &TPrintEngine::Terminated, &loop, [&](const QString& message) { error = message; });
+    // Its deletion comes after Terminated; the report must outlive it.
+    QObject::connect(engine, &QObject::destroyed, &loop, &QEventLoop::quit);
+    QObject::connect(&interrupt, &InterruptWatch::Interrupted, &loop, [&] {
+        interrupted = true;
+        if (engine)
+            engine->Stop();
+    });
+    engine->start();
+    if (engine)
+        loop.exec();
+    progress.Finish();
+
+    // The job handed over before Stop prints to its end.
+    while (rep.IsRendering())
+        QThread::msleep(20);
+
+    if (!error.isEmpty())
+        throw EPrinterError(error);
+    return interrupted ? Interrupted : 0;
+}
