@@ -1,6 +1,5 @@
-#include "app/gui/TMainForm.h"
-
 #include "app/gui/TApplication.h"
+#include "app/gui/TMainForm.h"
 #include "app/gui/TPreview_Form.h"
 #include "app/gui/TStatusBar.h"
 #include "editor/Exceptions.h"
@@ -13,7 +12,6 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QTimer>
-
 #include <exception>
 #include <utility>
 
@@ -25,8 +23,7 @@ const QString kStop = QStringLiteral("Стоп");
 // Runs an action and shows its failure in the error box. The handlers are
 // reached from signals too, which the application object's catch-all does
 // not always surround.
-template <typename Action>
-bool ShowingFailure(Action&& action)
+template <typename Action> bool ShowingFailure(Action&& action)
 {
     try {
         action();
@@ -97,13 +94,14 @@ void TMainForm::StartPause_ButtonClick()
 
     ShowingFailure([this] {
         PreparePrintData();
-        Preview_Form->QuickRep.PrinterSettings.PrinterListIndex = Zalt_QuickRep->PrinterSettings.PrinterListIndex;
+        Preview_Form->QuickRep.PrinterSettings.PrinterListIndex
+            = Zalt_QuickRep->PrinterSettings.PrinterListIndex;
 
         PrintEngine = new TPrintEngine(Preview_Form->Report, PrintFirstWaitMs, PrintCheckMs);
         connect(PrintEngine, &TPrintEngine::ShowPrintProgress, this,
-                [this](const QString& text) { StatusBar->SetPanelText(1, text); });
+            [this](const QString& text) { StatusBar->SetPanelText(1, text); });
         connect(PrintEngine, &TPrintEngine::Terminated, this,
-                [this](const QString& errorMessage) { PrintEngineTerminated(errorMessage); });
+            [this](const QString& errorMessage) { PrintEngineTerminated(errorMessage); });
         if (SingleTaskPrinting_CheckBox->isChecked()) {
             try {
                 PrintEngine->BatchSize = Data_ClientDataSet.RecordCount();
@@ -158,9 +156,9 @@ void TMainForm::ComboBox1Change()
 void TMainForm::PreparePrintData()
 {
     const PageLayout layout = Zalt_QuickRep->Snapshot();
-    ::PreparePrintData(layout.Page, Zalt_QuickRep->PrinterSettings.PrinterListIndex, layout.Elements,
-                       PageCount_sSpinEdit->Value(), CopyCount_sSpinEdit->Value(),
-                       ReverseMode_CheckBox->isChecked(), Preview_Form->QuickRep, Data_ClientDataSet);
+    ::PreparePrintData(layout.Page, Zalt_QuickRep->PrinterSettings.PrinterListIndex,
+        layout.Elements, PageCount_sSpinEdit->Value(), CopyCount_sSpinEdit->Value(),
+        ReverseMode_CheckBox->isChecked(), Preview_Form->QuickRep, Data_ClientDataSet);
 }
 
 void TMainForm::ResetStartButton()

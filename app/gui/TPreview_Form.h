@@ -21,7 +21,7 @@ public:
 
     PrintReport QuickRep;
     // The report component that prints QuickRep.
-    TQuickRep Report{QuickRep};
+    TQuickRep Report { QuickRep };
 
 private:
     QPointer<TMainForm> m_mainForm;

@@ -1,5 +1,4 @@
 #include "MainWindowFixture.h"
-
 #include "printing/report/TPrintEngine.h"
 #include "tests/support/PrivateCups.h"
 
@@ -132,10 +131,11 @@ private slots:
         QStringList names;
         for (int i = 0; i < MainForm->ComboBox1->count(); ++i)
             names << MainForm->ComboBox1->itemText(i);
-        QCOMPARE(names, (QStringList{"Zifferon_A", "Zifferon_B", "Zifferon_C"}));
+        QCOMPARE(names, (QStringList { "Zifferon_A", "Zifferon_B", "Zifferon_C" }));
         QCOMPARE(MainForm->ComboBox1->currentIndex(), 1);
         QCOMPARE(MainForm->Zalt_QuickRep->PrinterSettings.PrinterListIndex, -1);
-        QCOMPARE(MainForm->PageQuickRep.ReportPrinter()->PrinterName(), QStringLiteral("Zifferon_B"));
+        QCOMPARE(
+            MainForm->PageQuickRep.ReportPrinter()->PrinterName(), QStringLiteral("Zifferon_B"));
     }
 
     void runsOfTheWindow_data()
@@ -150,18 +150,21 @@ private slots:
         QTest::addColumn<QStringList>("progress");
 
         const QString def = QStringLiteral("Zifferon_B");
-        const QStringList three{"Нумерация с 1 по 10", "Нумерация с 11 по 20", "Нумерация с 21 по 25"};
-        const QStringList p3{progressText(33), progressText(66), progressText(100)};
+        const QStringList three { "Нумерация с 1 по 10", "Нумерация с 11 по 20",
+            "Нумерация с 21 по 25" };
+        const QStringList p3 { progressText(33), progressText(66), progressText(100) };
         QTest::newRow("25 in tens") << 25 << false << false << 1 << -1 << def << three << p3;
-        QTest::newRow("25 as one job") << 25 << true << false << 1 << -1 << def
-                                       << QStringList{"Нумерация с 1 по 25"} << QStringList{progressText(100)};
+        QTest::newRow("25 as one job")
+            << 25 << true << false << 1 << -1 << def << QStringList { "Нумерация с 1 по 25" }
+            << QStringList { progressText(100) };
         QTest::newRow("25 reversed") << 25 << false << true << 1 << -1 << def << three << p3;
         QTest::newRow("3 copies") << 25 << false << false << 3 << -1 << def << three << p3;
-        QTest::newRow("third printer picked") << 25 << false << false << 1 << 2 << QStringLiteral("Zifferon_C")
-                                              << three << p3;
-        QTest::newRow("first printer picked") << 11 << false << false << 1 << 0 << QStringLiteral("Zifferon_A")
-                                              << QStringList{"Нумерация с 1 по 10", "Нумерация с 11 по 11"}
-                                              << QStringList{progressText(50), progressText(100)};
+        QTest::newRow("third printer picked")
+            << 25 << false << false << 1 << 2 << QStringLiteral("Zifferon_C") << three << p3;
+        QTest::newRow("first printer picked")
+            << 11 << false << false << 1 << 0 << QStringLiteral("Zifferon_A")
+            << QStringList { "Нумерация с 1 по 10", "Нумерация с 11 по 11" }
+            << QStringList { progressText(50), progressText(100) };
     }
 
     void runsOfTheWindow()
@@ -221,11 +224,11 @@ private slots:
         });
         checkIdle();
         QCOMPARE(m_boxes, QStringList());
-        QCOMPARE(run.progress, QStringList{progressText(33)});
+        QCOMPARE(run.progress, QStringList { progressText(33) });
         QCOMPARE(run.jobs.size(), 1);
         // The job handed over before Stop prints to its end.
         QCOMPARE(run.jobs.first().Name, QStringLiteral("Нумерация с 1 по 10"));
-        checkSheets(run.jobs, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+        checkSheets(run.jobs, { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 });
     }
 
     void startRefusedWhileTheLastJobRenders()
@@ -263,11 +266,12 @@ private slots:
         QTest::addColumn<int>("pages");
         QTest::addColumn<bool>("single");
         QTest::addColumn<QString>("box");
-        QTest::newRow("value not a number") << QStringLiteral("abc") << 2 << false
-                                            << QStringLiteral("'abc' is not a valid integer value.");
+        QTest::newRow("value not a number") << QStringLiteral(
+            "abc") << 2 << false << QStringLiteral("'abc' is not a valid integer value.");
         QTest::newRow("no element in one job")
             << QString() << 1 << true
-            << QStringLiteral("Data_ClientDataSet: Cannot perform this operation on a closed dataset.");
+            << QStringLiteral(
+                   "Data_ClientDataSet: Cannot perform this operation on a closed dataset.");
     }
 
     void startFails()
@@ -284,7 +288,7 @@ private slots:
 
         MainWindowFixture::ClickWidget(button());
 
-        QCOMPARE(m_boxes, QStringList{box});
+        QCOMPARE(m_boxes, QStringList { box });
         checkIdle();
         QVERIFY(!MainForm->PrintRunActive());
         QCOMPARE(m_cups->Jobs().size(), before);
@@ -296,7 +300,7 @@ private slots:
         const Run run = startAndFinish();
         QCOMPARE(m_boxes, QStringList());
         checkIdle();
-        QCOMPARE(run.progress, QStringList{progressText(100)});
+        QCOMPARE(run.progress, QStringList { progressText(100) });
         QCOMPARE(run.jobs.size(), 0);
     }
 
@@ -305,9 +309,8 @@ private slots:
         QTest::addColumn<int>("pick");
         QTest::addColumn<QStringList>("boxes"); // of the pick and of the run
         QTest::newRow("printer removed after the list was filled")
-            << 2 << QStringList{"Printer index out of range.", "Printer index out of range."};
-        QTest::newRow("printer refuses jobs")
-            << 0 << QStringList{"Нумерация с 1 по 10"};
+            << 2 << QStringList { "Printer index out of range.", "Printer index out of range." };
+        QTest::newRow("printer refuses jobs") << 0 << QStringList { "Нумерация с 1 по 10" };
     }
 
     void runEndsWithTheReasonAJobFailed()
@@ -380,7 +383,7 @@ private slots:
         MainForm->PrintFirstWaitMs = 30;
         MainForm->PrintCheckMs = 10;
 
-        QCOMPARE(m_boxes, QStringList{"There is no default printer currently selected."});
+        QCOMPARE(m_boxes, QStringList { "There is no default printer currently selected." });
         QCOMPARE(MainForm->ComboBox1->count(), 0);
         QCOMPARE(MainForm->ComboBox1->currentIndex(), -1);
 
@@ -391,7 +394,7 @@ private slots:
         QVERIFY(m_cups->SetDefaultPrinter(QStringLiteral("Zifferon_B")));
         checkIdle();
         QCOMPARE(run.jobs.size(), 0);
-        QCOMPARE(m_boxes, QStringList{"There is no default printer currently selected."});
+        QCOMPARE(m_boxes, QStringList { "There is no default printer currently selected." });
     }
 
     // Last: these run the application's own loop and end it.
