@@ -2,6 +2,7 @@
 #include "app/gui/TMainForm.h"
 #include "editor/gui/TsSpinEdit.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -53,4 +54,6 @@ void TMainForm::ConnectPrintPanel()
     connect(StartPause_Button, &QPushButton::clicked, this, [this] { StartPause_ButtonClick(); });
     // The user's pick only; filling the list sets its index quietly.
     connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Change(); });
+    // Closing the window ends the program as Exit does, also during a run.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { AbandonPrintRun(); });
 }

@@ -66,6 +66,7 @@ TMainForm::TMainForm(QWidget* parent)
 
 TMainForm::~TMainForm()
 {
+    AbandonPrintRun();
     qApp->removeEventFilter(this);
     if (MainForm == this)
         MainForm = nullptr;
@@ -105,6 +106,8 @@ void TMainForm::FitScrollContent()
 
 void TMainForm::N8Click()
 {
+    // No waiting for a print run: its worker and render are abandoned.
+    AbandonPrintRun();
     QApplication::quit();
 }
 

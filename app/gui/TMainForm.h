@@ -1,6 +1,8 @@
 #pragma once
 
+#include "printing/PrintReport.h"
 #include "printing/TClientDataSet.h"
+#include "printing/report/TQuickRep.h"
 
 #include <QMainWindow>
 
@@ -139,6 +141,20 @@ public:
     void ComboBox1Change();
     void PreparePrintData();
     void ResetStartButton();
+    void PrintEngineTerminated(const QString& errorMessage);
+    // Ends a run at once, for the program's exit: the worker and the job it
+    // renders are abandoned, nothing more reaches the spooler.
+    void AbandonPrintRun();
+    // From Start until the worker has ended and the last job handed over is
+    // rendered; the page table and the print report are in use meanwhile.
+    bool PrintRunActive() const;
+    // The worker's waits after each job; tests shorten them.
+    int PrintFirstWaitMs = 10000;
+    int PrintCheckMs = 100;
+    // The page as the report component sees it; rendering it in memory binds
+    // the printer list.
+    PrintReport PageReport;
+    TQuickRep PageQuickRep{PageReport};
 
     // Layout files.
     void N3Click();

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "printing/PrintReport.h"
+#include "printing/report/TQuickRep.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class TMainForm;
@@ -15,8 +17,14 @@ class TPreview_Form : public QWidget
 
 public:
     explicit TPreview_Form(TMainForm* mainForm, QWidget* parent = nullptr);
+    ~TPreview_Form() override;
 
     PrintReport QuickRep;
+    // The report component that prints QuickRep.
+    TQuickRep Report { QuickRep };
+
+private:
+    QPointer<TMainForm> m_mainForm;
 };
 
 extern TPreview_Form* Preview_Form;

@@ -34,10 +34,19 @@ class MainWindowFixture
 public:
     static void Open()
     {
+        // The window lists the printers when first shown. Without a scheduler
+        // of the test's own it finds none (never the machine's own), and the
+        // error box saying so is dropped unless the test records boxes itself.
+        if (qEnvironmentVariableIsEmpty("CUPS_SERVER"))
+            qputenv("CUPS_SERVER", "/nonexistent/zifferon-tests/cups.sock");
+        const auto testHook = TApplication::ExceptionHook;
+        if (!testHook)
+            TApplication::ExceptionHook = [](const QString&) {};
         MainForm = new TMainForm;
         About_Form = new TAbout_Form(MainForm);
         Preview_Form = new TPreview_Form(MainForm);
         MainForm->show();
+        TApplication::ExceptionHook = testHook;
         MainForm->activateWindow();
         QVERIFY(QTest::qWaitForWindowExposed(MainForm));
         // Focus changes, and so the coordinate boxes' enter and exit, need an
