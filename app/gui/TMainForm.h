@@ -141,6 +141,9 @@ public:
     void ResetStartButton();
 
     // Layout files.
+    class TLayoutFileDialog* OpenDialog = nullptr;
+    class TLayoutFileDialog* SaveDialog = nullptr;
+    void BuildFileDialogs();
     void N3Click();
     void N5Click();
     void N6Click();
