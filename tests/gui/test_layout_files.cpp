@@ -270,6 +270,20 @@ void TestLayoutFiles::dialogsAreSetUpForLayoutFiles()
 
 void TestLayoutFiles::dialogsOfferTheirLastConfirmedName()
 {
+    // With nothing confirmed yet, a name typed before a cancel is gone.
+    F::AnswerDialog<QFileDialog>([](QFileDialog* dialog) {
+        TypeName(dialog, QStringLiteral("typed.zif"));
+        dialog->reject();
+    });
+    Run(MainForm->N6);
+    QString typed = QStringLiteral("unset");
+    F::AnswerDialog<QFileDialog>([&typed](QFileDialog* dialog) {
+        typed = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+        dialog->reject();
+    });
+    Run(MainForm->N6);
+    QCOMPARE(typed, QString());
+
     const QString saved = InDir(QStringLiteral("saved.zif"));
     Save(saved);
     QCOMPARE(MainForm->SaveDialog->FileName(), saved);
@@ -298,6 +312,18 @@ void TestLayoutFiles::dialogsOfferTheirLastConfirmedName()
     Run(MainForm->N6);
     QCOMPARE(offered, QStringList{Fixture(QStringLiteral("example_a4.zif"))});
     QCOMPARE(MainForm->OpenDialog->FileName(), Fixture(QStringLiteral("example_a4.zif")));
+
+    // A name typed into a cancelled dialog is not offered again.
+    F::AnswerDialog<QFileDialog>([](QFileDialog* dialog) {
+        TypeName(dialog, QStringLiteral("typed then cancelled"));
+        dialog->reject();
+    });
+    Run(MainForm->N5);
+    offered.clear();
+    F::AnswerDialog<QFileDialog>(look);
+    Run(MainForm->N5);
+    QCOMPARE(offered, QStringList{saved});
+    QCOMPARE(MainForm->SaveDialog->FileName(), saved);
 }
 
 void TestLayoutFiles::cancelledDialogChangesNothing_data()
