@@ -674,6 +674,8 @@ void TestLayoutFiles::failedLoadChangesNothing()
 
     QCOMPARE(m_boxes, QStringList{message});
     before.Check();
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(MainForm->Zalt_QuickRep->children().size(), 3);
     // The elements still answer the pointer.
     HBar()->setValue(0);
