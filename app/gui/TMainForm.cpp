@@ -43,6 +43,7 @@ TMainForm::TMainForm(QWidget* parent)
     BuildPrintPanel(m_client);
     BuildPageView(m_client);
     BuildMenus();
+    BuildFileDialogs();
     StatusBar = new TStatusBar(this);
     setStatusBar(StatusBar);
 

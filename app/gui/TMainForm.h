@@ -157,6 +157,9 @@ public:
     TQuickRep PageQuickRep{PageReport};
 
     // Layout files.
+    class TLayoutFileDialog* OpenDialog = nullptr;
+    class TLayoutFileDialog* SaveDialog = nullptr;
+    void BuildFileDialogs();
     void N3Click();
     void N5Click();
     void N6Click();

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QFileDialog>
+
+// The open or save dialog for layout files. It offers again the name it
+// returned the last time it was confirmed; a cancelled one leaves that name.
+class TLayoutFileDialog : public QFileDialog
+{
+    Q_OBJECT
+
+public:
+    TLayoutFileDialog(QWidget* parent, QFileDialog::AcceptMode mode);
+
+    // Shows the dialog modally; true when a file was chosen, then FileName()
+    // holds its absolute name.
+    bool Execute();
+
+    const QString& FileName() const { return m_fileName; }
+
+private:
+    QString m_fileName;
+};
