@@ -210,11 +210,13 @@ private:
 
 void TestLayoutFiles::init()
 {
-    m_boxes.clear();
-    TApplication::ExceptionHook = [this](const QString& text) { m_boxes << text; };
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
+    // Boxes are recorded from here on; opening the window without a printer
+    // scheduler has its own box, which these tests are not about.
     F::Open();
+    m_boxes.clear();
+    TApplication::ExceptionHook = [this](const QString& text) { m_boxes << text; };
 }
 
 void TestLayoutFiles::cleanup()
