@@ -1,5 +1,6 @@
 #include "editor/gui/TSelectionShape.h"
 
+#include <QMoveEvent>
 #include <QPainter>
 #include <QPen>
 
@@ -25,4 +26,37 @@ void TSelectionShape::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     PaintFrame(painter);
+}
+
+void TSelectionShape::repaintCoveringSiblings(const QRect& area)
+{
+    if (!parentWidget())
+        return;
+    for (QObject* child : parentWidget()->children()) {
+        auto* sibling = qobject_cast<QWidget*>(child);
+        if (sibling && sibling != this && sibling->geometry().intersects(area))
+            sibling->update();
+    }
+}
+
+void TSelectionShape::moveEvent(QMoveEvent* event)
+{
+    repaintCoveringSiblings(QRect(event->oldPos(), size()));
+    repaintCoveringSiblings(geometry());
+}
+
+void TSelectionShape::resizeEvent(QResizeEvent* event)
+{
+    repaintCoveringSiblings(QRect(pos(), event->oldSize()));
+    repaintCoveringSiblings(geometry());
+}
+
+void TSelectionShape::showEvent(QShowEvent*)
+{
+    repaintCoveringSiblings(geometry());
+}
+
+void TSelectionShape::hideEvent(QHideEvent*)
+{
+    repaintCoveringSiblings(geometry());
 }

@@ -18,4 +18,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    // The elements above the frame draw the part they cover, so they must
+    // repaint wherever the frame was and is now.
+    void repaintCoveringSiblings(const QRect& area);
 };

@@ -3,6 +3,7 @@
 #include "editor/ScreenMetrics.h"
 
 #include <QColorDialog>
+#include <QScreen>
 #include <QTimer>
 
 using F = MainWindowFixture;
@@ -20,6 +21,7 @@ private slots:
     void pressSelectsAndDragKeepsGrabbedPoint();
     void pressOnOtherElementMovesSelection();
     void pressOnEmptyPageDeselects();
+    void frameIsDrawnOnScreenAroundTheSelection();
     void pressOnPanelKeepsSelection();
     void selectedRectangleIncludesFarEdges_data();
     void selectedRectangleIncludesFarEdges();
@@ -164,6 +166,37 @@ void TestElementEditing::pressOnEmptyPageDeselects()
     QCOMPARE(MainForm->X_sSpinEdit->Text(), QStringLiteral("1"));
     QCOMPARE(MainForm->Y_sSpinEdit->Text(), QStringLiteral("1"));
     QCOMPARE(e->pos(), QPoint(100, 120));
+}
+
+namespace {
+// What the screen shows of an element's top edge: true when some pixel of the
+// row is dark, i.e. the dashed frame is drawn there. Read from the window's
+// screen image, not from a fresh render, which would repaint everything.
+bool TopEdgeIsFramed(const TcxLabel* element)
+{
+    const QPoint topLeft = element->mapTo(MainForm, QPoint(0, 0));
+    const QImage shot = MainForm->screen()->grabWindow(MainForm->winId()).toImage();
+    for (int x = topLeft.x() + 1; x < topLeft.x() + element->width() - 1; ++x) {
+        if (qGray(shot.pixel(x, topLeft.y())) < 128)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+void TestElementEditing::frameIsDrawnOnScreenAroundTheSelection()
+{
+    TcxLabel* a = F::Create(50, 50);
+    TcxLabel* b = F::Create(300, 200);
+    F::Click(F::OnPage(600, 100));
+    QVERIFY(QTest::qWaitFor([&] { return !TopEdgeIsFramed(b); }));
+
+    F::Click(F::At(a, QPoint(2, 2)));
+    QVERIFY(QTest::qWaitFor([&] { return TopEdgeIsFramed(a); }));
+    QVERIFY(!TopEdgeIsFramed(b));
+
+    F::Click(F::At(b, QPoint(2, 2)));
+    QVERIFY(QTest::qWaitFor([&] { return TopEdgeIsFramed(b) && !TopEdgeIsFramed(a); }));
 }
 
 void TestElementEditing::pressOnPanelKeepsSelection()
