@@ -5,16 +5,10 @@
 
 namespace {
 
-constexpr int kItemA4 = 0;
-constexpr int kItemA3 = 1;
-constexpr int kItemCustom = 2;
-constexpr double kBoxMinimum = 100;
-constexpr double kBoxMaximum = 2000;
-
 // A box shows its value clamped to its limits and without decimals.
 int shownByBox(double mm)
 {
-    return static_cast<int>(std::lround(std::clamp(mm, kBoxMinimum, kBoxMaximum)));
+    return static_cast<int>(std::lround(std::clamp(mm, kPageBoxMinimumMm, kPageBoxMaximumMm)));
 }
 
 } // namespace
@@ -23,13 +17,13 @@ PageSettingsPanelState BringPageSettingsInLine(TQRPage& page, PageSettingsPanelS
 {
     switch (page.PaperSize()) {
     case TQRPaperSize::A4:
-        panel.PaperSizeItem = kItemA4;
+        panel.PaperSizeItem = kPaperSizeItemA4;
         break;
     case TQRPaperSize::A3:
-        panel.PaperSizeItem = kItemA3;
+        panel.PaperSizeItem = kPaperSizeItemA3;
         break;
     case TQRPaperSize::Custom: {
-        panel.PaperSizeItem = kItemCustom;
+        panel.PaperSizeItem = kPaperSizeItemCustom;
         // Each box writes what it shows back to the page, but only when its
         // text changes.
         const int width = shownByBox(page.Width());
@@ -51,8 +45,8 @@ PageSettingsPanelState BringPageSettingsInLine(TQRPage& page, PageSettingsPanelS
     }
 
     // The paper-size handler applies the list's item.
-    if (panel.PaperSizeItem == kItemA4 || panel.PaperSizeItem == kItemA3) {
-        page.SetPaperSize(panel.PaperSizeItem == kItemA4 ? TQRPaperSize::A4 : TQRPaperSize::A3);
+    if (panel.PaperSizeItem == kPaperSizeItemA4 || panel.PaperSizeItem == kPaperSizeItemA3) {
+        page.SetPaperSize(panel.PaperSizeItem == kPaperSizeItemA4 ? TQRPaperSize::A4 : TQRPaperSize::A3);
         panel.WidthBox = shownByBox(page.Width());
         panel.LengthBox = shownByBox(page.Length());
     } else {

@@ -2,8 +2,16 @@
 
 #include "editor/TQRPage.h"
 
-// What the page settings panel shows: the paper-size list item (0 A4, 1 A3,
-// 2 custom) and the millimetres the width and length boxes show.
+// The paper-size list's items, in its order.
+constexpr int kPaperSizeItemA4 = 0;
+constexpr int kPaperSizeItemA3 = 1;
+constexpr int kPaperSizeItemCustom = 2;
+// Limits of the width and length boxes, in millimetres.
+constexpr double kPageBoxMinimumMm = 100;
+constexpr double kPageBoxMaximumMm = 2000;
+
+// What the page settings panel shows: the paper-size list item and the
+// millimetres the width and length boxes show.
 struct PageSettingsPanelState
 {
     int PaperSizeItem = 0;

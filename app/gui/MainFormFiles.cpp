@@ -5,6 +5,7 @@
 #include "editor/gui/TcxLabel.h"
 #include "editor/gui/TsDecimalSpinEdit.h"
 #include "layout_files/LayoutFile.h"
+#include "layout_files/PageSettingsAfterLoad.h"
 #include "layout_files/gui/TLayoutFileDialog.h"
 
 #include <QComboBox>
@@ -12,12 +13,6 @@
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
-
-namespace {
-constexpr int kA4Item = 0;
-constexpr int kA3Item = 1;
-constexpr int kCustomItem = 2;
-} // namespace
 
 void TMainForm::BuildFileDialogs()
 {
@@ -74,13 +69,13 @@ void TMainForm::N6Click()
     // as the panel would leave it (a custom size within the boxes' limits).
     switch (Zalt_QuickRep->Page().PaperSize()) {
     case TQRPaperSize::A4:
-        PageSize_ComboBox->setCurrentIndex(kA4Item);
+        PageSize_ComboBox->setCurrentIndex(kPaperSizeItemA4);
         break;
     case TQRPaperSize::A3:
-        PageSize_ComboBox->setCurrentIndex(kA3Item);
+        PageSize_ComboBox->setCurrentIndex(kPaperSizeItemA3);
         break;
     case TQRPaperSize::Custom:
-        PageSize_ComboBox->setCurrentIndex(kCustomItem);
+        PageSize_ComboBox->setCurrentIndex(kPaperSizeItemCustom);
         PageWidth_sDecimalSpinEdit->SetValue(Zalt_QuickRep->Page().Width());
         PageHeight_sDecimalSpinEdit->SetValue(Zalt_QuickRep->Page().Length());
         break;

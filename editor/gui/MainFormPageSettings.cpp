@@ -2,15 +2,10 @@
 #include "editor/gui/TQuickRepPage.h"
 #include "editor/gui/TsDecimalSpinEdit.h"
 #include "editor/gui/TsSpinEdit.h"
+#include "layout_files/PageSettingsAfterLoad.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>
-
-namespace {
-constexpr int kA4Item = 0;
-constexpr int kA3Item = 1;
-constexpr int kCustomItem = 2;
-} // namespace
 
 void TMainForm::RadioButton1Click()
 {
@@ -27,10 +22,10 @@ void TMainForm::RadioButton2Click()
 void TMainForm::PageSize_ComboBoxChange()
 {
     const int item = PageSize_ComboBox->currentIndex();
-    if (item == kA4Item || item == kA3Item) {
+    if (item == kPaperSizeItemA4 || item == kPaperSizeItemA3) {
         // The boxes' own handlers must not turn the page back into Custom.
         UpdatingPageSize = true;
-        Zalt_QuickRep->SetPaperSize(item == kA4Item ? TQRPaperSize::A4 : TQRPaperSize::A3);
+        Zalt_QuickRep->SetPaperSize(item == kPaperSizeItemA4 ? TQRPaperSize::A4 : TQRPaperSize::A3);
         PageWidth_sDecimalSpinEdit->SetValue(Zalt_QuickRep->Page().Width());
         PageHeight_sDecimalSpinEdit->SetValue(Zalt_QuickRep->Page().Length());
         UpdatingPageSize = false;
@@ -45,7 +40,7 @@ void TMainForm::PageWidth_sDecimalSpinEditChange()
     if (!UpdatingPageSize) {
         {
             const QSignalBlocker quiet(PageSize_ComboBox);
-            PageSize_ComboBox->setCurrentIndex(kCustomItem);
+            PageSize_ComboBox->setCurrentIndex(kPaperSizeItemCustom);
         }
         // The page takes a width only while its paper size is Custom.
         Zalt_QuickRep->SetPaperSize(TQRPaperSize::Custom);
@@ -59,7 +54,7 @@ void TMainForm::PageHeight_sDecimalSpinEditChange()
     if (!UpdatingPageSize) {
         {
             const QSignalBlocker quiet(PageSize_ComboBox);
-            PageSize_ComboBox->setCurrentIndex(kCustomItem);
+            PageSize_ComboBox->setCurrentIndex(kPaperSizeItemCustom);
         }
         Zalt_QuickRep->SetPaperSize(TQRPaperSize::Custom);
         Zalt_QuickRep->SetPageLength(PageHeight_sDecimalSpinEdit->Value());

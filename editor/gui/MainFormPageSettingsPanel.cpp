@@ -1,6 +1,7 @@
 #include "app/gui/FormPlacement.h"
 #include "app/gui/TMainForm.h"
 #include "editor/gui/TsDecimalSpinEdit.h"
+#include "layout_files/PageSettingsAfterLoad.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -12,8 +13,8 @@ TsDecimalSpinEdit* PlaceMillimetreBox(QWidget* parent, const char* name, int top
     auto* box = PlaceControl<TsDecimalSpinEdit>(parent, name, 87, top, 55, 21);
     box->SetDecimalPlaces(0);
     box->SetIncrement(1);
-    box->SetMinValue(100);
-    box->SetMaxValue(2000);
+    box->SetMinValue(kPageBoxMinimumMm);
+    box->SetMaxValue(kPageBoxMaximumMm);
     box->SetValue(value);
     return box;
 }
@@ -33,7 +34,7 @@ void TMainForm::BuildPageSettingsPanel(QWidget* client)
     PlaceLabel(GroupBox1, QStringLiteral("Размер"), 87, 18);
     PageSize_ComboBox = PlaceControl<QComboBox>(GroupBox1, "PageSize_ComboBox", 87, 33, 73, 21);
     PageSize_ComboBox->addItems({QStringLiteral("А4"), QStringLiteral("А3"), QStringLiteral("Др...")});
-    PageSize_ComboBox->setCurrentIndex(0);
+    PageSize_ComboBox->setCurrentIndex(kPaperSizeItemA4);
 
     PlaceLabel(GroupBox1, QStringLiteral("Ширина"), 39, 69);
     PageWidth_sDecimalSpinEdit = PlaceMillimetreBox(GroupBox1, "PageWidth_sDecimalSpinEdit", 64, 210);
