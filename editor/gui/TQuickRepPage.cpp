@@ -74,8 +74,8 @@ QList<TcxLabel*> TQuickRepPage::Elements() const
 {
     QList<TcxLabel*> elements;
     for (QObject* child : children()) {
-        if (qstrcmp(child->metaObject()->className(), "TcxLabel") == 0)
-            elements.append(static_cast<TcxLabel*>(child));
+        if (auto* element = qobject_cast<TcxLabel*>(child))
+            elements.append(element);
     }
     return elements;
 }
