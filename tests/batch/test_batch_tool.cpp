@@ -1,4 +1,5 @@
 #include "tests/support/PrivateCups.h"
+#include "tests/support/TestFiles.h"
 #include "tools/batch/BatchTool.h"
 
 #include <QBuffer>
@@ -11,17 +12,6 @@
 #include <memory>
 
 namespace {
-
-QString fixture(const QString& name)
-{
-    return QStringLiteral(ZIFFERON_FIXTURES_DIR "/") + name;
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 struct Outcome
 {
@@ -80,7 +70,7 @@ private slots:
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("reason");
-        const QString layout = fixture(QStringLiteral("example_a4.zif"));
+        const QString layout = TestFiles::Fixture(QStringLiteral("example_a4.zif"));
         QTest::newRow("no command") << QStringList {} << "a command is missing";
         QTest::newRow("unknown command")
             << QStringList { "show", layout } << "unknown command 'show'";
@@ -142,10 +132,10 @@ private slots:
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("line");
-        const QString broken = fixture(QStringLiteral("broken.zif"));
-        const QString gap = fixture(QStringLiteral("tags_1_3.zif"));
-        const QString empty = fixture(QStringLiteral("no_elements.zif"));
-        const QString example = fixture(QStringLiteral("example_a4.zif"));
+        const QString broken = TestFiles::Fixture(QStringLiteral("broken.zif"));
+        const QString gap = TestFiles::Fixture(QStringLiteral("tags_1_3.zif"));
+        const QString empty = TestFiles::Fixture(QStringLiteral("no_elements.zif"));
+        const QString example = TestFiles::Fixture(QStringLiteral("example_a4.zif"));
         const QString missing = QDir(m_dir.path()).filePath(QStringLiteral("missing.zif"));
         QTest::newRow("check broken")
             << QStringList { "check", broken } << "OBJECT expected on line 1.";
@@ -188,7 +178,7 @@ private slots:
     {
         for (const QString name :
             { "example_a4.zif", "two_elements.zif", "custom_2500.zif", "no_elements.zif" }) {
-            const Outcome r = runTool({ "check", fixture(name) });
+            const Outcome r = runTool({ "check", TestFiles::Fixture(name) });
             QCOMPARE(r.code, 0);
             QVERIFY(r.out.isEmpty());
             QVERIFY(r.err.isEmpty());
@@ -201,10 +191,10 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("expected");
-        QByteArray example = readAll(fixture(QStringLiteral("example_a4.zif")));
+        QByteArray example = TestFiles::ReadAll(TestFiles::Fixture(QStringLiteral("example_a4.zif")));
         example.replace("    Style.Color = clWhite\r\n", "");
         QTest::newRow("example") << "example_a4.zif" << example;
-        QByteArray two = readAll(fixture(QStringLiteral("two_elements.zif")));
+        QByteArray two = TestFiles::ReadAll(TestFiles::Fixture(QStringLiteral("two_elements.zif")));
         two.replace("    Style.Color = clWhite\r\n", "");
         QTest::newRow("two elements") << "two_elements.zif" << two;
         QTest::newRow("custom 2500 mm") << "custom_2500.zif" << QByteArray();
@@ -214,7 +204,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QByteArray, expected);
-        const Outcome r = runTool({ "format", fixture(name) });
+        const Outcome r = runTool({ "format", TestFiles::Fixture(name) });
         QCOMPARE(r.code, 0);
         QVERIFY(r.err.isEmpty());
         if (!expected.isEmpty()) {
@@ -242,16 +232,16 @@ private slots:
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QByteArray>("table");
-        const QString two = fixture(QStringLiteral("two_elements.zif"));
+        const QString two = TestFiles::Fixture(QStringLiteral("two_elements.zif"));
         QTest::newRow("two elements") << QStringList { "compose", two, "--pages", "3" }
                                       << QByteArray("000100\t5\n000101\t6\n000102\t7\n");
         QTest::newRow("reversed") << QStringList { "compose", two, "--pages", "3", "--reverse" }
                                   << QByteArray("000102\t7\n000101\t6\n000100\t5\n");
-        QTest::newRow("one page") << QStringList { "compose", fixture("example_a4.zif"), "--pages",
+        QTest::newRow("one page") << QStringList { "compose", TestFiles::Fixture("example_a4.zif"), "--pages",
             "1" } << QByteArray("000000\n");
-        QTest::newRow("custom page") << QStringList { "compose", fixture("custom_2500.zif"),
+        QTest::newRow("custom page") << QStringList { "compose", TestFiles::Fixture("custom_2500.zif"),
             "--pages", "2" } << QByteArray("000000\n000001\n");
-        QTest::newRow("no element") << QStringList { "compose", fixture("no_elements.zif"),
+        QTest::newRow("no element") << QStringList { "compose", TestFiles::Fixture("no_elements.zif"),
             "--pages", "5" } << QByteArray();
     }
 
@@ -267,7 +257,7 @@ private slots:
 
     void composeLongRun()
     {
-        const Outcome r = runTool({ "compose", fixture("two_elements.zif"), "--pages", "10000" });
+        const Outcome r = runTool({ "compose", TestFiles::Fixture("two_elements.zif"), "--pages", "10000" });
         QCOMPARE(r.code, 0);
         const QList<QByteArray> rows = r.out.split('\n');
         QCOMPARE(rows.size(), 10001); // the last line ends with LF too
@@ -314,7 +304,7 @@ private slots:
         QFETCH(int, firstJobPages);
         QFETCH(QString, firstSheet);
         const qsizetype before = m_cups->Jobs().size();
-        const Outcome r = runTool(QStringList { "print", fixture("example_a4.zif") } + options);
+        const Outcome r = runTool(QStringList { "print", TestFiles::Fixture("example_a4.zif") } + options);
         QCOMPARE(r.code, 0);
         QVERIFY(r.out.isEmpty());
         QCOMPARE(QString::fromUtf8(r.err), QString::fromUtf8(progressLines(percents)));
@@ -337,7 +327,7 @@ private slots:
     void printWithoutElementSendsNothing()
     {
         const qsizetype before = m_cups->Jobs().size();
-        const Outcome r = runTool({ "print", fixture("no_elements.zif"), "--pages", "3" });
+        const Outcome r = runTool({ "print", TestFiles::Fixture("no_elements.zif"), "--pages", "3" });
         QCOMPARE(r.code, 0);
         QCOMPARE(r.err, progressLines({ "100" }));
         QCOMPARE(m_cups->Jobs().size(), before);
@@ -349,7 +339,7 @@ private slots:
     {
         QVERIFY(m_cups->RejectJobs(QStringLiteral("Zifferon_A")));
         const Outcome r = runTool(
-            { "print", fixture("example_a4.zif"), "--pages", "25", "--printer", "Zifferon_A" });
+            { "print", TestFiles::Fixture("example_a4.zif"), "--pages", "25", "--printer", "Zifferon_A" });
         QVERIFY(m_cups->AcceptJobs(QStringLiteral("Zifferon_A")));
         QCOMPARE(r.code, 1);
         QVERIFY(r.out.isEmpty());
@@ -364,7 +354,7 @@ private slots:
     void exportPdf()
     {
         const QString pdf = QDir(m_dir.path()).filePath(QStringLiteral("run.pdf"));
-        const Outcome r = runTool({ "export", fixture("two_elements.zif"), "--pages", "12",
+        const Outcome r = runTool({ "export", TestFiles::Fixture("two_elements.zif"), "--pages", "12",
             "--reverse", "--output", pdf });
         QCOMPARE(r.code, 0);
         QVERIFY(r.out.isEmpty());
@@ -381,13 +371,13 @@ private slots:
 
         const QString none = QDir(m_dir.path()).filePath(QStringLiteral("none.pdf"));
         const Outcome empty
-            = runTool({ "export", fixture("no_elements.zif"), "--pages", "3", "--output", none });
+            = runTool({ "export", TestFiles::Fixture("no_elements.zif"), "--pages", "3", "--output", none });
         QCOMPARE(empty.code, 0);
         QVERIFY(!QFile::exists(none));
 
         const QString nowhere = QDir(m_dir.path()).filePath(QStringLiteral("no/such/dir/x.pdf"));
         const Outcome failed
-            = runTool({ "export", fixture("example_a4.zif"), "--pages", "1", "--output", nowhere });
+            = runTool({ "export", TestFiles::Fixture("example_a4.zif"), "--pages", "1", "--output", nowhere });
         QCOMPARE(failed.code, 1);
         QVERIFY(failed.out.isEmpty());
         QVERIFY2(failed.err.startsWith("Cannot create file \"" + nowhere.toUtf8() + "\"."),
@@ -402,12 +392,12 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<QByteArray>("out");
         QTest::addColumn<QByteArray>("err"); // a prefix
-        QTest::newRow("broken") << QStringList { "check", fixture("broken.zif") } << 1
+        QTest::newRow("broken") << QStringList { "check", TestFiles::Fixture("broken.zif") } << 1
                                 << QByteArray() << QByteArray("OBJECT expected on line 1.\n");
-        QTest::newRow("compose") << QStringList { "compose", fixture("two_elements.zif"), "--pages",
+        QTest::newRow("compose") << QStringList { "compose", TestFiles::Fixture("two_elements.zif"), "--pages",
             "2" } << 0 << QByteArray("000100\t5\n000101\t6\n")
                                  << QByteArray();
-        QTest::newRow("usage") << QStringList { "compose", fixture("two_elements.zif"), "--pages",
+        QTest::newRow("usage") << QStringList { "compose", TestFiles::Fixture("two_elements.zif"), "--pages",
             "0" } << 2 << QByteArray()
                                << QByteArray("zifferon-batch: --pages takes");
     }
@@ -443,7 +433,7 @@ private slots:
         env.insert(QStringLiteral("ZIFFERON_BATCH_WAIT_MS"), QStringLiteral("4000,20"));
         process.setProcessEnvironment(env);
         process.start(QStringLiteral(ZIFFERON_BATCH_EXECUTABLE),
-            { "print", fixture("example_a4.zif"), "--pages", "25" });
+            { "print", TestFiles::Fixture("example_a4.zif"), "--pages", "25" });
         QVERIFY(process.waitForStarted());
         QByteArray err;
         while (!err.contains('\n') && process.state() == QProcess::Running) {

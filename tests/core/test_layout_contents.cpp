@@ -2,24 +2,14 @@
 #include "editor/PageLayout.h"
 #include "layout_files/LayoutReader.h"
 #include "layout_files/LayoutWriter.h"
+#include "tests/support/TestFiles.h"
 
-#include <QFile>
 #include <QTest>
 #include <functional>
 
 Q_DECLARE_METATYPE(PageLayout)
 
 namespace {
-
-QByteArray fixture(const char* name)
-{
-    const QByteArray dir = qgetenv("ZIFFERON_FIXTURES_DIR");
-    QFile file(QString::fromLocal8Bit(dir.isEmpty() ? QByteArray(ZIFFERON_FIXTURES_DIR) : dir)
-        + QLatin1Char('/') + QLatin1String(name));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
 
 // Test texts are written with plain line feeds; files end lines with CR LF.
 QByteArray crlf(QByteArray text)
@@ -103,14 +93,14 @@ class TestLayoutContents : public QObject
 private slots:
     void exampleWrittenByteForByte()
     {
-        const QByteArray expected = fixture("example_a4.zif");
+        const QByteArray expected = TestFiles::FixtureBytes("example_a4.zif");
         QVERIFY(!expected.isEmpty());
         QCOMPARE(WriteLayout(exampleLayout()), expected);
     }
 
     void exampleReadsBack()
     {
-        const PageLayout read = ReadLayout(fixture("example_a4.zif"));
+        const PageLayout read = ReadLayout(TestFiles::FixtureBytes("example_a4.zif"));
         QCOMPARE(read, asRead(exampleLayout()));
         QCOMPARE(read.Page.PixelWidth(), 794);
         QCOMPARE(read.Page.PixelHeight(), 1123);
@@ -237,7 +227,7 @@ private slots:
         const QList<QByteArray> lines = text.split('\n');
         // Header, the 32 page lines (the lists over several lines), "end".
         QCOMPARE(text,
-            fixture("example_a4.zif").left(fixture("example_a4.zif").indexOf("  object TcxLabel"))
+            TestFiles::FixtureBytes("example_a4.zif").left(TestFiles::FixtureBytes("example_a4.zif").indexOf("  object TcxLabel"))
                 + "end\r\n");
         QCOMPARE(ReadLayout(text), PageLayout());
         QVERIFY(lines.size() > 33);

@@ -1,6 +1,7 @@
 #include "editor/Exceptions.h"
 #include "layout_files/LayoutFile.h"
 #include "layout_files/LayoutWriter.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,12 +24,6 @@ PageLayout someLayout()
     e.ParentFont = false;
     layout.Elements.push_back(e);
     return layout;
-}
-
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void writeFile(const QString& path, const QByteArray& bytes)
@@ -77,11 +72,11 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("layout.zif");
         SaveLayoutFile(path, someLayout());
-        QCOMPARE(contents(path), WriteLayout(someLayout()));
+        QCOMPARE(TestFiles::ReadAll(path), WriteLayout(someLayout()));
         QCOMPARE(LoadLayoutFile(path).Elements.at(0).Caption, QStringLiteral("000123"));
         // Saving again replaces the whole file.
         SaveLayoutFile(path, PageLayout());
-        QCOMPARE(contents(path), WriteLayout(PageLayout()));
+        QCOMPARE(TestFiles::ReadAll(path), WriteLayout(PageLayout()));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { "layout.zif" });
     }
 
@@ -167,7 +162,7 @@ private slots:
         QCOMPARE(failure<EFCreateError>([&] { SaveLayoutFile(path, someLayout()); }),
             "Cannot create file " + path);
         if (situation != "no folder")
-            QCOMPARE(contents(path), old);
+            QCOMPARE(TestFiles::ReadAll(path), old);
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
             situation == "no folder" ? QStringList() : QStringList { "layout.zif" });

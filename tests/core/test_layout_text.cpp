@@ -3,8 +3,8 @@
 #include "layout_files/LayoutTextWriter.h"
 #include "layout_files/ValueNames.h"
 #include "layout_files/Windows1251.h"
+#include "tests/support/TestFiles.h"
 
-#include <QFile>
 #include <QTest>
 
 Q_DECLARE_METATYPE(LayoutValue)
@@ -61,16 +61,6 @@ QString describe(const LayoutValue& v)
     return {};
 }
 
-QByteArray fixture(const char* name)
-{
-    const QByteArray dir = qgetenv("ZIFFERON_FIXTURES_DIR");
-    QFile file(QString::fromLocal8Bit(dir.isEmpty() ? QByteArray(ZIFFERON_FIXTURES_DIR) : dir)
-               + QLatin1Char('/') + QLatin1String(name));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
 } // namespace
 
 class TestLayoutText : public QObject
@@ -80,7 +70,7 @@ class TestLayoutText : public QObject
 private slots:
     void exampleRoundTrip()
     {
-        const QByteArray text = fixture("example_a4.zif");
+        const QByteArray text = TestFiles::FixtureBytes("example_a4.zif");
         QVERIFY(!text.isEmpty());
         const LayoutObject root = ParseLayoutText(text);
         QCOMPARE(root.name, QStringLiteral("Zalt_QuickRep"));

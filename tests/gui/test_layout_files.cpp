@@ -3,6 +3,7 @@
 #include "layout_files/LayoutFile.h"
 #include "layout_files/PageSettingsAfterLoad.h"
 #include "layout_files/gui/TLayoutFileDialog.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,19 +18,6 @@
 using F = MainWindowFixture;
 
 namespace {
-
-QString Fixture(const QString& name)
-{
-    return QDir(QStringLiteral(ZIFFERON_FIXTURES_DIR)).filePath(name);
-}
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
 
 void WriteAll(const QString& path, const QByteArray& data)
 {
@@ -306,14 +294,14 @@ void TestLayoutFiles::dialogsOfferTheirLastConfirmedName()
     QCOMPARE(offered[1], saved);
 
     // Each remembers only what it returned; a cancel changes nothing.
-    Load(Fixture(QStringLiteral("example_a4.zif")));
-    QCOMPARE(MainForm->OpenDialog->FileName(), Fixture(QStringLiteral("example_a4.zif")));
+    Load(TestFiles::Fixture(QStringLiteral("example_a4.zif")));
+    QCOMPARE(MainForm->OpenDialog->FileName(), TestFiles::Fixture(QStringLiteral("example_a4.zif")));
     QCOMPARE(MainForm->SaveDialog->FileName(), saved);
     offered.clear();
     F::AnswerDialog<QFileDialog>(look);
     Run(MainForm->N6);
-    QCOMPARE(offered, QStringList{Fixture(QStringLiteral("example_a4.zif"))});
-    QCOMPARE(MainForm->OpenDialog->FileName(), Fixture(QStringLiteral("example_a4.zif")));
+    QCOMPARE(offered, QStringList{TestFiles::Fixture(QStringLiteral("example_a4.zif"))});
+    QCOMPARE(MainForm->OpenDialog->FileName(), TestFiles::Fixture(QStringLiteral("example_a4.zif")));
 
     // A name typed into a cancelled dialog is not offered again.
     F::AnswerDialog<QFileDialog>([](QFileDialog* dialog) {
@@ -389,7 +377,7 @@ void TestLayoutFiles::saveWritesTheExampleAndDeselects()
     Save(path);
 
     QVERIFY(m_boxes.isEmpty());
-    QCOMPARE(ReadAll(path), ReadAll(Fixture(QStringLiteral("example_a4.zif"))));
+    QCOMPARE(TestFiles::ReadAll(path), TestFiles::ReadAll(TestFiles::Fixture(QStringLiteral("example_a4.zif"))));
     QCOMPARE(MainForm->SelectedElement, nullptr);
     QCOMPARE(e->PopupMenu, nullptr);
     QVERIFY(MainForm->Selection_Shape->isHidden());
@@ -407,7 +395,7 @@ void TestLayoutFiles::saveFromScrolledViewRestoresIt()
     QVERIFY(h > 0 && v > 0);
     const QString path = InDir(QStringLiteral("scrolled.zif"));
     Save(path);
-    const QByteArray text = ReadAll(path);
+    const QByteArray text = TestFiles::ReadAll(path);
     QVERIFY(text.startsWith("object Zalt_QuickRep: TQuickRep\r\n  Left = 1\r\n  Top = 1\r\n"));
     QVERIFY(text.contains("  Page.Orientation = poLandscape\r\n  Page.PaperSize = A3\r\n"));
     QCOMPARE(HBar()->value(), h);
@@ -420,7 +408,7 @@ void TestLayoutFiles::saveAddsTheExtension()
     Save(InDir(QStringLiteral("plain")));
     QVERIFY(m_boxes.isEmpty());
     QVERIFY(!QFile::exists(InDir(QStringLiteral("plain"))));
-    QVERIFY(ReadAll(InDir(QStringLiteral("plain.zif"))).contains("  object TcxLabel\r\n"));
+    QVERIFY(TestFiles::ReadAll(InDir(QStringLiteral("plain.zif"))).contains("  object TcxLabel\r\n"));
     QCOMPARE(MainForm->SaveDialog->FileName(), InDir(QStringLiteral("plain.zif")));
 }
 
@@ -454,9 +442,9 @@ void TestLayoutFiles::saveOverExistingFileAsksFirst()
     QVERIFY(asked);
     QVERIFY(m_boxes.isEmpty());
     if (replace)
-        QCOMPARE(ReadAll(path), ReadAll(Fixture(QStringLiteral("example_a4.zif"))));
+        QCOMPARE(TestFiles::ReadAll(path), TestFiles::ReadAll(TestFiles::Fixture(QStringLiteral("example_a4.zif"))));
     else
-        QCOMPARE(ReadAll(path), QByteArray("old\r\n"));
+        QCOMPARE(TestFiles::ReadAll(path), QByteArray("old\r\n"));
 }
 
 void TestLayoutFiles::failedSaveKeepsOldFile_data()
@@ -505,7 +493,7 @@ void TestLayoutFiles::failedSaveKeepsOldFile()
     QVERIFY(MainForm->Zalt_QuickRep->Snapshot() == before.layout);
     QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     if (needsPermissions) {
-        QCOMPARE(ReadAll(path), old);
+        QCOMPARE(TestFiles::ReadAll(path), old);
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("old.zif")});
     } else {
         QVERIFY(QDir(m_dir->path()).isEmpty());
@@ -567,7 +555,7 @@ void TestLayoutFiles::loadBringsPanelInLine()
                                              int(MainForm->PageHeight_sDecimalSpinEdit->Value())};
     QCOMPARE(panelBefore.PaperSizeItem, itemBefore);
 
-    Load(Fixture(file));
+    Load(TestFiles::Fixture(file));
     QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join(u'\n')));
 
     QCOMPARE(MainForm->PageSize_ComboBox->currentIndex(), item);
@@ -584,7 +572,7 @@ void TestLayoutFiles::loadBringsPanelInLine()
     QCOMPARE(MainForm->Zalt_QuickRep->size(), QSize(xMax, yMax));
 
     // The batch tool's page after a load is the window's.
-    PageLayout read = LoadLayoutFile(Fixture(file));
+    PageLayout read = LoadLayoutFile(TestFiles::Fixture(file));
     const PageSettingsPanelState panel = BringPageSettingsInLine(read.Page, panelBefore);
     QCOMPARE(MainForm->Zalt_QuickRep->Page(), read.Page);
     QCOMPARE(panel.PaperSizeItem, item);
@@ -596,7 +584,7 @@ void TestLayoutFiles::loadScrollsToOriginAndDeselects()
 {
     BuildBusyPage();
     QVERIFY(MainForm->SelectedElement);
-    Load(Fixture(QStringLiteral("a3_landscape.zif")));
+    Load(TestFiles::Fixture(QStringLiteral("a3_landscape.zif")));
     QVERIFY(m_boxes.isEmpty());
     QCOMPARE(HBar()->value(), 0);
     QCOMPARE(VBar()->value(), 0);
@@ -618,7 +606,7 @@ void TestLayoutFiles::loadScrollsToOriginAndDeselects()
 
 void TestLayoutFiles::loadedElementsAreEditable()
 {
-    Load(Fixture(QStringLiteral("example_a4.zif")));
+    Load(TestFiles::Fixture(QStringLiteral("example_a4.zif")));
     QVERIFY(m_boxes.isEmpty());
     const QList<TcxLabel*> elements = MainForm->Zalt_QuickRep->Elements();
     QCOMPARE(elements.size(), 1);
@@ -659,7 +647,7 @@ void TestLayoutFiles::failedLoadChangesNothing()
     QFETCH(QString, message);
 
     const QString path = InDir(file);
-    QVERIFY(QFile::copy(Fixture(file), path));
+    QVERIFY(QFile::copy(TestFiles::Fixture(file), path));
     QFile holder(path);
     if (locked) {
         QVERIFY(holder.open(QIODevice::ReadOnly));
@@ -706,8 +694,8 @@ void TestLayoutFiles::saveLoadSaveDropsOnlyStyleColor()
     Save(second);
     QVERIFY(m_boxes.isEmpty());
 
-    const QByteArray a = ReadAll(first);
-    const QByteArray b = ReadAll(second);
+    const QByteArray a = TestFiles::ReadAll(first);
+    const QByteArray b = TestFiles::ReadAll(second);
     QCOMPARE(a.count("Style.Color = clWhite"), 2);
     QVERIFY(!b.contains("Style.Color"));
     QCOMPARE(b, WithoutStyleColor(a));
