@@ -7,6 +7,19 @@
 #include <QComboBox>
 #include <QSignalBlocker>
 
+namespace {
+// A size typed into a box makes the page custom.
+void ChooseCustomSize(TMainForm& form)
+{
+    {
+        const QSignalBlocker quiet(form.PageSize_ComboBox);
+        form.PageSize_ComboBox->setCurrentIndex(kPaperSizeItemCustom);
+    }
+    // The page takes a width or length only while its paper size is Custom.
+    form.Zalt_QuickRep->SetPaperSize(TQRPaperSize::Custom);
+}
+} // namespace
+
 void TMainForm::RadioButton1Click()
 {
     Zalt_QuickRep->SetOrientation(TPrinterOrientation::poPortrait);
@@ -38,12 +51,7 @@ void TMainForm::PageSize_ComboBoxChange()
 void TMainForm::PageWidth_sDecimalSpinEditChange()
 {
     if (!UpdatingPageSize) {
-        {
-            const QSignalBlocker quiet(PageSize_ComboBox);
-            PageSize_ComboBox->setCurrentIndex(kPaperSizeItemCustom);
-        }
-        // The page takes a width only while its paper size is Custom.
-        Zalt_QuickRep->SetPaperSize(TQRPaperSize::Custom);
+        ChooseCustomSize(*this);
         Zalt_QuickRep->SetPageWidth(PageWidth_sDecimalSpinEdit->Value());
     }
     UpdateCoordinateLimits();
@@ -52,11 +60,7 @@ void TMainForm::PageWidth_sDecimalSpinEditChange()
 void TMainForm::PageHeight_sDecimalSpinEditChange()
 {
     if (!UpdatingPageSize) {
-        {
-            const QSignalBlocker quiet(PageSize_ComboBox);
-            PageSize_ComboBox->setCurrentIndex(kPaperSizeItemCustom);
-        }
-        Zalt_QuickRep->SetPaperSize(TQRPaperSize::Custom);
+        ChooseCustomSize(*this);
         Zalt_QuickRep->SetPageLength(PageHeight_sDecimalSpinEdit->Value());
     }
     UpdateCoordinateLimits();
