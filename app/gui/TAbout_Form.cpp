@@ -31,3 +31,9 @@ TAbout_Form::TAbout_Form(QWidget* parent)
                                        "бланков \n"
                                        "при помощи принтера"));
 }
+
+TAbout_Form::~TAbout_Form()
+{
+    if (About_Form == this)
+        About_Form = nullptr;
+}

@@ -11,6 +11,7 @@ class TAbout_Form : public QDialog
     Q_OBJECT
 public:
     explicit TAbout_Form(QWidget* parent = nullptr);
+    ~TAbout_Form() override;
 
     int ShowModal() { return exec(); }
 

@@ -20,4 +20,6 @@ TPreview_Form::~TPreview_Form()
     // A worker still printing this report must be gone before the report is.
     if (m_mainForm)
         m_mainForm->AbandonPrintRun();
+    if (Preview_Form == this)
+        Preview_Form = nullptr;
 }
