@@ -1,7 +1,5 @@
-#include "app/gui/TAbout_Form.h"
 #include "app/gui/TApplication.h"
 #include "app/gui/TMainForm.h"
-#include "app/gui/TPreview_Form.h"
 
 #include "editor/Exceptions.h"
 
@@ -12,11 +10,7 @@ int main(int argc, char* argv[])
     TApplication app(argc, argv);
     try {
         TApplication::SetTitle(QStringLiteral("Zifferon"));
-        // The print form's report refers to the main window's page table,
-        // so the forms come in this order.
-        MainForm = new TMainForm;
-        About_Form = new TAbout_Form(MainForm);
-        Preview_Form = new TPreview_Form(MainForm);
+        TApplication::CreateForms();
         MainForm->show();
         TApplication::exec();
     } catch (const Exception& e) {
@@ -24,9 +18,6 @@ int main(int argc, char* argv[])
     } catch (const std::exception& e) {
         TApplication::ShowException(QString::fromUtf8(e.what()));
     }
-    delete Preview_Form;
-    Preview_Form = nullptr;
-    delete MainForm; // owns the About box
-    About_Form = nullptr;
+    TApplication::FreeForms();
     return 0;
 }

@@ -1,5 +1,8 @@
 #include "app/gui/TApplication.h"
 
+#include "app/gui/TAbout_Form.h"
+#include "app/gui/TMainForm.h"
+#include "app/gui/TPreview_Form.h"
 #include "editor/Exceptions.h"
 
 #include <QMessageBox>
@@ -65,4 +68,20 @@ void TApplication::ShowErrorBox(const QString& message)
                     QApplication::activeWindow());
     box.setObjectName(QStringLiteral("ErrorBox"));
     box.exec();
+}
+
+void TApplication::CreateForms()
+{
+    // The print form's report refers to the main window's page table.
+    MainForm = new TMainForm;
+    About_Form = new TAbout_Form(MainForm);
+    Preview_Form = new TPreview_Form(MainForm);
+}
+
+void TApplication::FreeForms()
+{
+    // The print form first: its end waits for a print run still using the
+    // main window's page table.
+    delete Preview_Form;
+    delete MainForm; // owns the About box
 }

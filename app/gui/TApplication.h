@@ -24,6 +24,11 @@ public:
     // The modal error box itself.
     static void ShowErrorBox(const QString& message);
 
+    // The program's forms, in the order they depend on each other, and their
+    // end; each form clears its global pointer when it goes.
+    static void CreateForms();
+    static void FreeForms();
+
     // Set by tests to record messages instead of showing a modal box.
     static std::function<void(const QString&)> ExceptionHook;
 };

@@ -42,9 +42,7 @@ public:
         const auto testHook = TApplication::ExceptionHook;
         if (!testHook)
             TApplication::ExceptionHook = [](const QString&) {};
-        MainForm = new TMainForm;
-        About_Form = new TAbout_Form(MainForm);
-        Preview_Form = new TPreview_Form(MainForm);
+        TApplication::CreateForms();
         MainForm->show();
         TApplication::ExceptionHook = testHook;
         MainForm->activateWindow();
@@ -59,10 +57,7 @@ public:
         // Let go of any button a failed test left held.
         if (QGuiApplication::mouseButtons() & Qt::LeftButton)
             QTest::mouseRelease(Window(), Qt::LeftButton, {}, QPoint(1, 1));
-        delete Preview_Form;
-        Preview_Form = nullptr;
-        delete MainForm;
-        About_Form = nullptr;
+        TApplication::FreeForms();
     }
 
     static QWindow* Window() { return MainForm->windowHandle(); }
