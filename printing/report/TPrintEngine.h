@@ -29,7 +29,6 @@ public:
     // Honoured at the next check after a job's first wait; the job already
     // handed over prints to its end.
     void Stop() { m_stop.store(true); }
-    bool StopRequested() const { return m_stop.load(); }
 
     // Ends the run at once, for the program's exit: stops, wakes every wait,
     // waits up to timeoutMs for the run body and then abandons the render in
@@ -37,9 +36,6 @@ public:
     // the thread has ended; the engine may then be deleted directly, and
     // Terminated may never come.
     bool Abandon(int timeoutMs = 5000);
-
-    // Why the run ended early: empty after a normal end or Stop.
-    QString ErrorMessage() const { return m_error; }
 
 signals:
     // On the owner's thread while the worker waits for it to return: the text
