@@ -1,6 +1,8 @@
 #pragma once
 
 #include "editor/PageLayout.h"
+#include "printing/PrintReport.h"
+#include "printing/TClientDataSet.h"
 #include "tools/batch/BatchOptions.h"
 
 #include <QIODevice>
@@ -12,6 +14,19 @@ struct BatchIo
     QIODevice& out;
     QIODevice& err;
     bool errIsTerminal = false;
+};
+
+// The page table and print report of a run, composed as Start composes them.
+// The report reads the table, so neither may move.
+struct ComposedRun
+{
+    ComposedRun(const PageLayout& layout, const BatchOptions& options, int printerIndex = -1,
+        int copies = 1);
+    ComposedRun(const ComposedRun&) = delete;
+    ComposedRun& operator=(const ComposedRun&) = delete;
+
+    TClientDataSet table;
+    PrintReport report;
 };
 
 // One subcommand of zifferon-batch. Execute returns the exit code of a run that

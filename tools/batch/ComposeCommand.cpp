@@ -1,23 +1,16 @@
 #include "tools/batch/ComposeCommand.h"
 
-#include "printing/PrintComposition.h"
-#include "printing/PrintReport.h"
-#include "printing/TClientDataSet.h"
-
 int ComposeCommand::Execute(const BatchOptions& options, const BatchIo& io)
 {
     const PageLayout layout = LoadLayout(options.layoutPath);
-    TClientDataSet table;
-    PrintReport report;
-    report.DataSet = &table;
-    PreparePrintData(
-        layout.Page, -1, layout.Elements, options.pages, 1, options.reverse, report, table);
-    if (!table.Active())
+    ComposedRun run(layout, options);
+    if (!run.table.Active())
         return 0;
 
     // The whole table is built before anything is written, so a failure
     // never leaves half a table on standard output.
     QString text;
+    const TClientDataSet& table = run.table;
     const int rows = table.RecordCount();
     const int columns = table.FieldCount();
     text.reserve(rows * columns * 8);

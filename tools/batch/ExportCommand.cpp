@@ -1,20 +1,13 @@
 #include "tools/batch/ExportCommand.h"
 
-#include "printing/PrintComposition.h"
-#include "printing/PrintReport.h"
-#include "printing/TClientDataSet.h"
 #include "printing/report/PdfExport.h"
 #include "tools/batch/ProgressOutput.h"
 
 int ExportCommand::Execute(const BatchOptions& options, const BatchIo& io)
 {
     const PageLayout layout = LoadLayout(options.layoutPath);
-    TClientDataSet table;
-    PrintReport report;
-    report.DataSet = &table;
-    PreparePrintData(
-        layout.Page, -1, layout.Elements, options.pages, 1, options.reverse, report, table);
-    if (!table.Active())
+    ComposedRun run(layout, options);
+    if (!run.table.Active())
         return 0;
 
     // A bar only on a terminal: a script wants the file, not status lines.
@@ -30,7 +23,7 @@ int ExportCommand::Execute(const BatchOptions& options, const BatchIo& io)
         };
     }
     try {
-        ExportPdf(report, options.output, onSheet);
+        ExportPdf(run.report, options.output, onSheet);
     } catch (...) {
         progress.Finish();
         throw;

@@ -1,9 +1,6 @@
 #include "tools/batch/PrintCommand.h"
 
 #include "editor/Exceptions.h"
-#include "printing/PrintComposition.h"
-#include "printing/PrintReport.h"
-#include "printing/TClientDataSet.h"
 #include "printing/report/TPrintEngine.h"
 #include "printing/report/TQuickRep.h"
 #include "tools/batch/InterruptWatch.h"
@@ -37,11 +34,9 @@ int PrintCommand::Execute(const BatchOptions& options, const BatchIo& io)
     const PageLayout layout = LoadLayout(options.layoutPath);
     const int printerIndex = PrinterListIndex(options.printer);
 
-    TClientDataSet table;
-    PrintReport report;
-    report.DataSet = &table;
-    PreparePrintData(layout.Page, printerIndex, layout.Elements, options.pages, options.copies,
-        options.reverse, report, table);
+    ComposedRun run(layout, options, printerIndex, options.copies);
+    PrintReport& report = run.report;
+    TClientDataSet& table = run.table;
     report.PrinterSettings.PrinterListIndex = printerIndex;
 
     TQuickRep rep(report);
