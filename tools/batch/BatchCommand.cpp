@@ -4,11 +4,12 @@
 #include "layout_files/PageSettingsAfterLoad.h"
 #include "printing/PrintComposition.h"
 
-ComposedRun::ComposedRun(const PageLayout& layout, const BatchOptions& options, int printerIndex, int copies)
+ComposedRun::ComposedRun(
+    const PageLayout& layout, const BatchOptions& options, int printerIndex, int copies)
 {
     report.DataSet = &table;
-    PreparePrintData(layout.Page, printerIndex, layout.Elements, options.pages, copies, options.reverse,
-        report, table);
+    PreparePrintData(layout.Page, printerIndex, layout.Elements, options.pages, copies,
+        options.reverse, report, table);
 }
 
 PageLayout BatchCommand::LoadLayout(const QString& path)
