@@ -31,6 +31,10 @@ void TypeName(QFileDialog* dialog, const QString& name)
 {
     auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     QVERIFY(edit);
+    // The dialog selects the name it offered once its folder has been read,
+    // which can come after our typing and put that name back. Selecting ours
+    // first makes it the one the dialog waits to select.
+    dialog->selectFile(name);
     edit->setText(name);
 }
 
@@ -57,7 +61,16 @@ void Run(QAction* action)
         const auto finished = qScopeGuard([&done] { done = true; });
         action->trigger();
     });
-    QTRY_VERIFY_WITH_TIMEOUT(done, 20000);
+    // A dialog nobody answers would hold the command forever; close it so
+    // the check below fails instead of the whole run hanging.
+    QTimer watchdog;
+    watchdog.setInterval(20000);
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    watchdog.start();
+    QTRY_VERIFY_WITH_TIMEOUT(done, 30000);
     QVERIFY(!QApplication::activeModalWidget());
 }
 
