@@ -46,8 +46,8 @@ std::vector<int> columnPositions(const TClientDataSet& table, const QStringList&
     return positions;
 }
 
-int readable(const TClientDataSet& table, const QStringList& names, const std::vector<int>& positions,
-             int k)
+int readable(
+    const TClientDataSet& table, const QStringList& names, const std::vector<int>& positions, int k)
 {
     if (positions[k] < 0)
         (void)table.Field(names[k]); // throws "Field '<name>' not found"
@@ -80,46 +80,22 @@ void countUpPages(TClientDataSet& table, int pageCount)
     }
 }
 
-// Through a second table: copied from the last row back to the first, then
-// written back over the page table from its first row on.
+// The last page first. A column missing from "1".."N" fails as reading it
+// would, before any row moves.
 void reverseRows(TClientDataSet& table)
 {
-    const int columnCount = table.FieldCount();
-    const QStringList names = columnNames(columnCount);
+    const QStringList names = columnNames(table.FieldCount());
     const std::vector<int> positions = columnPositions(table, names);
-
-    TClientDataSet reversed(QStringLiteral("ReverseDataSet"));
-    for (const QString& def : table.FieldDefs())
-        reversed.AddFieldDef(def);
-    reversed.CreateDataSet();
-    reversed.Reserve(table.RecordCount());
-    const std::vector<int> reversedPositions = columnPositions(reversed, names);
-
-    table.Last();
-    do {
-        reversed.Append();
-        for (int k = 0; k < columnCount; ++k)
-            reversed.CopyFieldAt(reversedPositions[k], table, readable(table, names, positions, k));
-        table.Prior();
-    } while (!table.Bof());
-    reversed.Post();
-
-    table.First();
-    reversed.First();
-    do {
-        table.Edit();
-        for (int k = 0; k < columnCount; ++k)
-            table.CopyFieldAt(positions[k], reversed, reversedPositions[k]);
-        table.Next();
-        reversed.Next();
-    } while (!reversed.Eof());
+    for (int k = 0; k < names.size(); ++k)
+        (void)readable(table, names, positions, k);
+    table.ReverseRows();
 }
 
 } // namespace
 
 void PreparePrintData(const TQRPage& page, int printerListIndex,
-                      const std::vector<LayoutElement>& elements, int pageCount, int copies,
-                      bool reverse, PrintReport& report, TClientDataSet& table)
+    const std::vector<LayoutElement>& elements, int pageCount, int copies, bool reverse,
+    PrintReport& report, TClientDataSet& table)
 {
     report.DataSet = &table;
     copySettings(page, printerListIndex, copies, report);

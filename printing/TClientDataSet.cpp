@@ -122,7 +122,8 @@ void TClientDataSet::Close()
 void TClientDataSet::Reserve(int rows)
 {
     if (rows > 0)
-        m_cells.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(m_columns.size()));
+        m_cells.reserve(
+            static_cast<std::size_t>(rows) * static_cast<std::size_t>(m_columns.size()));
 }
 
 qint64 TClientDataSet::ByteSize() const
@@ -190,6 +191,19 @@ void TClientDataSet::CopyFieldAt(int column, const TClientDataSet& source, int s
     } else {
         std::copy_n(cell.units, cell.length, target.units);
         target.length = cell.length;
+    }
+}
+
+void TClientDataSet::ReverseRows()
+{
+    requireOpen();
+    if (m_pending)
+        Post();
+    const std::size_t width = static_cast<std::size_t>(m_columns.size());
+    for (int top = 0, bottom = m_rowCount - 1; top < bottom; ++top, --bottom) {
+        std::swap_ranges(m_cells.begin() + static_cast<std::ptrdiff_t>(cellIndex(top, 0)),
+            m_cells.begin() + static_cast<std::ptrdiff_t>(cellIndex(top, 0) + width),
+            m_cells.begin() + static_cast<std::ptrdiff_t>(cellIndex(bottom, 0)));
     }
 }
 

@@ -3,7 +3,6 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
-
 #include <vector>
 
 // The in-memory page table: ordered text columns named by tag, one row per
@@ -24,12 +23,12 @@ public:
     const QStringList& FieldDefs() const { return m_defs; }
 
     void CreateDataSet(); // opens the table, empty, with the defined columns
-    void Close();         // drops every row and every open column
+    void Close(); // drops every row and every open column
     bool Active() const { return m_active; }
 
     void Append(); // a new pending row at the end, made current
-    void Edit();   // the current row becomes pending
-    void Post();   // the pending row becomes part of the table
+    void Edit(); // the current row becomes pending
+    void Post(); // the pending row becomes part of the table
     bool Pending() const { return m_pending; }
 
     // By column name; EDatabaseError "Field '%s' not found" for an unknown
@@ -58,13 +57,20 @@ public:
     // Direct reads for rendering a range of rows without moving the cursor.
     int ColumnIndex(const QString& column) const; // -1 when there is none
     QString Cell(int row, int column) const { return CellView(row, column).toString(); }
-    QStringView CellView(int row, int column) const { return view(m_cells[cellIndex(row, column)]); }
+    QStringView CellView(int row, int column) const
+    {
+        return view(m_cells[cellIndex(row, column)]);
+    }
 
     // Bytes held for the rows, for measuring.
     qint64 ByteSize() const;
 
     // Room for this many rows, so that filling a long table does not regrow.
     void Reserve(int rows);
+
+    // Puts the rows in the opposite order in place, posting a pending row
+    // first as moving would; the current row stays at its position.
+    void ReverseRows();
 
     // The text a cell keeps of what is written to it.
     static QStringView CutToFieldSize(QStringView text);
@@ -76,7 +82,7 @@ private:
     struct StoredCell
     {
         static constexpr qint16 Long = -1;
-        StoredCell() {} // leaves the units unset: only length counts
+        StoredCell() { } // leaves the units unset: only length counts
         char16_t units[FieldSize];
         qint16 length = 0;
     };

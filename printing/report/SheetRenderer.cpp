@@ -4,11 +4,11 @@
 #include "editor/TColor.h"
 #include "printing/PrintReport.h"
 #include "printing/TClientDataSet.h"
+#include "printing/report/PdfSheetWriter.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
-
 #include <exception>
 
 namespace {
@@ -33,15 +33,16 @@ QPageLayout SheetRenderer::SheetLayout(const PrintReport& report)
     const QMarginsF none(0, 0, 0, 0);
     if (page.PaperSize() == TQRPaperSize::A4 || page.PaperSize() == TQRPaperSize::A3) {
         const auto id = page.PaperSize() == TQRPaperSize::A4 ? QPageSize::A4 : QPageSize::A3;
-        const auto orientation = page.Orientation() == TPrinterOrientation::poLandscape ? QPageLayout::Landscape
-                                                                                          : QPageLayout::Portrait;
+        const auto orientation = page.Orientation() == TPrinterOrientation::poLandscape
+            ? QPageLayout::Landscape
+            : QPageLayout::Portrait;
         return QPageLayout(QPageSize(id), orientation, none, QPageLayout::Millimeter);
     }
     // A custom page keeps its width and length whatever the orientation says,
     // so the sheet is taken as it is drawn on screen. ExactMatch keeps Qt from
     // snapping it to a nearby standard size.
     const QPageSize size(QSizeF(page.Width(), page.Length()), QPageSize::Millimeter, QString(),
-                         QPageSize::ExactMatch);
+        QPageSize::ExactMatch);
     return QPageLayout(size, QPageLayout::Portrait, none, QPageLayout::Millimeter);
 }
 
@@ -49,8 +50,9 @@ std::pair<int, int> SheetRenderer::PageRange(const PrintReport& report)
 {
     const int rows = rowCount(report);
     const int first = qMax(report.PrinterSettings.FirstPage, 1);
-    const int last = report.PrinterSettings.LastPage > 0 ? qMin(report.PrinterSettings.LastPage, rows) : rows;
-    return {first, last};
+    const int last
+        = report.PrinterSettings.LastPage > 0 ? qMin(report.PrinterSettings.LastPage, rows) : rows;
+    return { first, last };
 }
 
 SheetRun SheetRenderer::Prepare(const PrintReport& report, int first, int last)
@@ -64,8 +66,8 @@ SheetRun SheetRenderer::Prepare(const PrintReport& report, int first, int last)
         const int column = report.DataSet ? report.DataSet->ColumnIndex(control.DataField) : -1;
         if (column < 0)
             continue; // a text bound to no column prints nothing
-        run.Texts.push_back({control.Left * mmPerPixel, control.Top * mmPerPixel, control.Font.ToQFont(),
-                             ColorToQColor(control.Font.Color)});
+        run.Texts.push_back({ control.Left * mmPerPixel, control.Top * mmPerPixel,
+            control.Font.ToQFont(), ColorToQColor(control.Font.Color) });
         columns.push_back(column);
     }
     const int rows = rowCount(report);
@@ -84,11 +86,17 @@ SheetRun SheetRenderer::Prepare(const PrintReport& report, int first, int last)
     return run;
 }
 
-QString SheetRenderer::Render(const SheetRun& run, QIODevice* device, const std::atomic<bool>* cancel,
-                              const std::function<void(int, int)>& progress)
+QString SheetRenderer::Render(const SheetRun& run, QIODevice* device,
+    const std::atomic<bool>* cancel, const std::function<void(int, int)>& progress)
 {
     if (!run.Layout.isValid())
         return QStringLiteral("Invalid page size");
+    PdfSheetWriter compact(run);
+    if (compact.Supported())
+        return compact.Write(device, cancel, progress);
+
+    // Faces without TrueType outlines (CFF, Type 1) and characters missing
+    // from the chosen face: Qt's writer substitutes fonts as the screen does.
     QPdfWriter writer(device);
     writer.setResolution(kResolution);
     writer.setTitle(run.Title);
@@ -124,7 +132,8 @@ QString SheetRenderer::Render(const SheetRun& run, QIODevice* device, const std:
             painter.setFont(text.Font);
             painter.setPen(text.Color);
             // The element's position is the top-left of its text; drawText wants the baseline.
-            painter.drawText(QPointF(text.XMm * unitsPerMm, text.YMm * unitsPerMm + ascents[k]), value);
+            painter.drawText(
+                QPointF(text.XMm * unitsPerMm, text.YMm * unitsPerMm + ascents[k]), value);
         }
         if (progress)
             progress(i + 1, total);

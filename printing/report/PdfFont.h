@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QByteArray>
+#include <QRawFont>
+#include <QString>
+#include <QStringView>
+#include <map>
+#include <vector>
+
+class PdfOutput;
+
+// One face embedded in a PDF: text is drawn by glyph number (two bytes per
+// glyph), the face goes in once as a subset of the glyphs drawn, and a map
+// back to the characters keeps the text searchable and copyable.
+class PdfFont
+{
+public:
+    // Metrics come in thousandths of the font size, the unit PDF uses.
+    explicit PdfFont(const QRawFont& face);
+
+    // Whether the face has TrueType outlines this writer can embed.
+    bool Embeddable() const;
+    // Whether every character of text has a glyph in the face.
+    bool Covers(QStringView text);
+
+    // Appends the glyphs of text as the inside of a literal string and
+    // answers their advance in thousandths of the font size.
+    double Encode(QStringView text, QByteArray& out);
+
+    double Ascent() const { return m_face.ascent(); }
+    double UnderlinePosition() const { return m_face.underlinePosition(); }
+    double LineThickness() const { return m_face.lineThickness(); }
+    bool IsBold() const { return m_face.weight() >= QFont::DemiBold; }
+    bool IsItalic() const { return m_face.style() != QFont::StyleNormal; }
+
+    static constexpr int ObjectCount = 5;
+    // Writes the objects first..first + ObjectCount - 1; first is the font
+    // the page resources name. Call after all text has been encoded. False
+    // when the face's tables do not make a font file.
+    bool Write(PdfOutput& output, int first);
+
+private:
+    static constexpr quint32 Unknown = 0xFFFFFFFFu;
+    quint32 glyphFor(char16_t unit);
+    quint32 glyphForPair(QStringView pair);
+    void use(quint32 glyph, QStringView characters);
+    QByteArray toUnicodeMap() const;
+    QByteArray widths() const;
+    QByteArray baseName() const;
+
+    QRawFont m_face;
+    std::vector<quint32> m_glyphOf; // by UTF-16 unit, filled as met
+    std::map<quint32, QString> m_used; // glyph -> the characters it shows
+    std::map<quint32, double> m_advance;
+};

@@ -1,0 +1,222 @@
+#include "printing/report/PdfSheetWriter.h"
+
+#include "printing/report/PdfFont.h"
+#include "printing/report/PdfOutput.h"
+#include "printing/report/SheetRenderer.h"
+
+#include <QRawFont>
+#include <algorithm>
+
+namespace {
+constexpr double kPointsPerMm = 72.0 / 25.4;
+constexpr QRgb kBlack = 0xFF000000;
+// Objects with fixed numbers; sheets and faces follow.
+constexpr int kCatalog = 1;
+constexpr int kPages = 2;
+constexpr int kInfo = 3;
+constexpr int kFirstSheet = 4;
+
+// A slant for faces without an italic, and a stroke for faces without a
+// bold, as font substitution would draw them.
+constexpr double kSlant = 0.21;
+constexpr double kEmboldenPerPoint = 1.0 / 24.0;
+
+QByteArray colourOperators(QColor colour, const char* fill, const char* stroke)
+{
+    QByteArray numbers;
+    for (double channel : { colour.redF(), colour.greenF(), colour.blueF() }) {
+        PdfOutput::AppendNumber(numbers, channel);
+        numbers.append(' ');
+    }
+    QByteArray out = numbers + fill + '\n';
+    if (stroke)
+        out += numbers + stroke + '\n';
+    return out;
+}
+} // namespace
+
+PdfSheetWriter::PdfSheetWriter(const SheetRun& run)
+    : m_run(run)
+{
+    const QRectF sheet = run.Layout.fullRect(QPageLayout::Millimeter);
+    m_width = sheet.width() * kPointsPerMm;
+    m_height = sheet.height() * kPointsPerMm;
+
+    for (const SheetRun::Text& text : run.Texts) {
+        const QRawFont face = QRawFont::fromFont(text.Font);
+        if (!face.isValid())
+            return;
+        PdfFont* font = nullptr;
+        for (size_t i = 0; i < m_texts.size(); ++i) {
+            if (run.Texts[i].Font.family() == text.Font.family()
+                && run.Texts[i].Font.bold() == text.Font.bold()
+                && run.Texts[i].Font.italic() == text.Font.italic())
+                font = m_texts[i].font;
+        }
+        if (!font) {
+            m_fonts.push_back(std::make_unique<PdfFont>(face));
+            font = m_fonts.back().get();
+            if (!font->Embeddable())
+                return;
+        }
+        Placement placed;
+        placed.font = font;
+        placed.size = text.Font.pointSizeF();
+        placed.x = text.XMm * kPointsPerMm;
+        placed.baseline
+            = m_height - text.YMm * kPointsPerMm - font->Ascent() / 1000.0 * placed.size;
+        placed.color = text.Color.rgba();
+        placed.underline = text.Font.underline();
+        placed.strikeOut = text.Font.strikeOut();
+        const bool embolden = text.Font.bold() && !font->IsBold();
+        const bool slant = text.Font.italic() && !font->IsItalic();
+        placed.fill = colourOperators(text.Color, "rg", embolden ? "RG" : nullptr);
+
+        QByteArray& begin = placed.begin;
+        begin.append("BT/F");
+        PdfOutput::AppendInt(begin,
+            static_cast<long long>(std::find_if(m_fonts.begin(), m_fonts.end(),
+                                       [font](const auto& f) { return f.get() == font; })
+                - m_fonts.begin())
+                + 1);
+        begin.append(' ');
+        PdfOutput::AppendNumber(begin, placed.size);
+        begin.append(" Tf ");
+        if (slant) {
+            begin.append("1 0 ");
+            PdfOutput::AppendNumber(begin, kSlant);
+            begin.append(" 1 ");
+        }
+        PdfOutput::AppendNumber(begin, placed.x);
+        begin.append(' ');
+        PdfOutput::AppendNumber(begin, placed.baseline);
+        begin.append(slant ? " Tm" : " Td");
+        if (embolden) {
+            begin.append(" 2 Tr ");
+            PdfOutput::AppendNumber(begin, placed.size * kEmboldenPerPoint);
+            begin.append(" w");
+        }
+        begin.append('(');
+        m_texts.push_back(std::move(placed));
+    }
+
+    for (const QStringList& row : run.Rows) {
+        for (size_t k = 0; k < m_texts.size(); ++k) {
+            if (!m_texts[k].font->Covers(row[static_cast<qsizetype>(k)]))
+                return;
+        }
+    }
+    m_supported = true;
+}
+
+PdfSheetWriter::~PdfSheetWriter() = default;
+
+void PdfSheetWriter::appendLine(
+    QByteArray& content, const Placement& text, double width, double offset) const
+{
+    // A bar as thick as the face's rule, centred offset points above the baseline.
+    const double thickness = qMax(text.font->LineThickness() / 1000.0 * text.size, 0.1);
+    PdfOutput::AppendNumber(content, text.x);
+    content.append(' ');
+    PdfOutput::AppendNumber(content, text.baseline + offset - thickness / 2);
+    content.append(' ');
+    PdfOutput::AppendNumber(content, width);
+    content.append(' ');
+    PdfOutput::AppendNumber(content, thickness);
+    content.append(" re f\n");
+}
+
+void PdfSheetWriter::appendSheet(QByteArray& content, int row)
+{
+    const QStringList& cells = m_run.Rows[static_cast<std::size_t>(row)];
+    QRgb colour = kBlack; // every sheet starts black
+    for (size_t k = 0; k < m_texts.size(); ++k) {
+        const QString& value = cells[static_cast<qsizetype>(k)];
+        if (value.isEmpty())
+            continue;
+        const Placement& text = m_texts[k];
+        if (text.color != colour) {
+            content.append(text.fill);
+            colour = text.color;
+        }
+        content.append(text.begin);
+        const double width = text.font->Encode(value, content) / 1000.0 * text.size;
+        content.append(")Tj ET\n");
+        if (text.underline)
+            appendLine(content, text, width, -text.font->UnderlinePosition() / 1000.0 * text.size);
+        if (text.strikeOut)
+            appendLine(content, text, width, text.font->Ascent() / 3000.0 * text.size);
+    }
+}
+
+QString PdfSheetWriter::Write(QIODevice* device, const std::atomic<bool>* cancel,
+    const std::function<void(int, int)>& progress)
+{
+    PdfOutput output(device);
+    output.Reserve(kFirstSheet - 1);
+    const int total = static_cast<int>(m_run.Rows.size());
+    // A run without rows still makes a valid document: one blank sheet.
+    const int sheets = qMax(total, 1);
+    const int firstSheet = output.Reserve(2 * sheets);
+    QByteArray content;
+    for (int i = 0; i < sheets; ++i) {
+        if (cancel && cancel->load(std::memory_order_relaxed))
+            return QStringLiteral("Printing was abandoned");
+        const int page = firstSheet + 2 * i;
+        output.BeginObject(page);
+        QByteArray& out = output.Buffer();
+        out.append("<</Type/Page/Parent 2 0 R/Contents ");
+        PdfOutput::AppendInt(out, page + 1);
+        out.append(" 0 R>>");
+        output.EndObject();
+        content.clear();
+        if (i < total)
+            appendSheet(content, i);
+        output.StreamObject(page + 1, QByteArray(), content);
+        if (progress && i < total)
+            progress(i + 1, total);
+    }
+
+    std::vector<int> fontObjects;
+    for (const auto& font : m_fonts) {
+        const int first = output.Reserve(PdfFont::ObjectCount);
+        if (!font->Write(output, first))
+            return QStringLiteral("Cannot embed a font in the print document");
+        fontObjects.push_back(first);
+    }
+
+    QByteArray& out = output.Buffer();
+    output.BeginObject(kPages);
+    out.append("<</Type/Pages/Count ");
+    PdfOutput::AppendInt(out, sheets);
+    out.append("/MediaBox[0 0 ");
+    PdfOutput::AppendNumber(out, m_width);
+    out.append(' ');
+    PdfOutput::AppendNumber(out, m_height);
+    out.append("]/Resources<</Font<<");
+    for (size_t f = 0; f < fontObjects.size(); ++f) {
+        out.append("/F");
+        PdfOutput::AppendInt(out, static_cast<long long>(f + 1));
+        out.append(' ');
+        PdfOutput::AppendInt(out, fontObjects[f]);
+        out.append(" 0 R");
+    }
+    out.append(">>>>/Kids[");
+    for (int i = 0; i < sheets; ++i) {
+        PdfOutput::AppendInt(out, firstSheet + 2 * i);
+        out.append(i + 1 < sheets ? " 0 R " : " 0 R");
+        output.FlushIfFull();
+    }
+    out.append("]>>");
+    output.EndObject();
+
+    output.BeginObject(kCatalog);
+    out.append("<</Type/Catalog/Pages 2 0 R>>");
+    output.EndObject();
+    output.BeginObject(kInfo);
+    out.append("<</Title");
+    PdfOutput::AppendTextString(out, m_run.Title);
+    out.append("/Creator(Zifferon)/Producer(Zifferon)>>");
+    output.EndObject();
+    return output.Finish(kCatalog, kInfo);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QString>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class PdfFont;
+class QIODevice;
+struct SheetRun;
+
+// Writes the sheets of a run as a compact PDF of its own making: each sheet
+// is a few text operators, and each face goes in once as a subset, so a long
+// run streams out at the speed of its bytes with memory that does not grow
+// with the number of sheets.
+class PdfSheetWriter
+{
+public:
+    explicit PdfSheetWriter(const SheetRun& run);
+    ~PdfSheetWriter();
+    PdfSheetWriter(const PdfSheetWriter&) = delete;
+    PdfSheetWriter& operator=(const PdfSheetWriter&) = delete;
+
+    // False when a text's face has no TrueType outlines or lacks a glyph a
+    // value needs; such runs are left to a writer that substitutes fonts.
+    bool Supported() const { return m_supported; }
+
+    // An error text, empty on success. cancel (may be null) is looked at
+    // before every sheet.
+    QString Write(QIODevice* device, const std::atomic<bool>* cancel,
+        const std::function<void(int done, int total)>& progress);
+
+private:
+    struct Placement
+    {
+        PdfFont* font = nullptr;
+        double size = 0; // points
+        double x = 0; // points from the left edge
+        double baseline = 0; // points from the bottom edge
+        QRgb color = 0;
+        QByteArray fill; // operators setting the colour
+        QByteArray begin; // up to the opening bracket of the glyph string
+        bool underline = false;
+        bool strikeOut = false;
+    };
+
+    void appendSheet(QByteArray& content, int row);
+    void appendLine(QByteArray& content, const Placement& text, double width, double offset) const;
+
+    const SheetRun& m_run;
+    std::vector<std::unique_ptr<PdfFont>> m_fonts;
+    std::vector<Placement> m_texts;
+    double m_width = 0;
+    double m_height = 0;
+    bool m_supported = false;
+};
