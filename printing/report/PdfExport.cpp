@@ -10,11 +10,13 @@
 namespace {
 [[noreturn]] void fail(const QString& path, const QString& reason)
 {
-    throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason));
+    throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2")
+                            .arg(QDir::toNativeSeparators(path), reason));
 }
 } // namespace
 
-void ExportPdf(const PrintReport& report, const QString& path, std::function<void(int, int)> progress)
+void ExportPdf(
+    const PrintReport& report, const QString& path, std::function<void(int, int)> progress)
 {
     const auto [first, last] = SheetRenderer::PageRange(report);
     const SheetRun run = SheetRenderer::Prepare(report, first, last);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <functional>
 
 struct PrintReport;
@@ -10,4 +9,4 @@ struct PrintReport;
 // 0 meaning no bound) into one PDF. The file appears only when complete; a
 // failure leaves whatever was at path untouched and raises EFCreateError.
 void ExportPdf(const PrintReport& report, const QString& path,
-               std::function<void(int done, int total)> progress = {});
+    std::function<void(int done, int total)> progress = {});

@@ -26,6 +26,15 @@ PdfFont::PdfFont(const QRawFont& face)
     : m_face(face)
 {
     m_face.setPixelSize(kUnits);
+    enum : quint16 { MacBold = 0x1, MacItalic = 0x2, Italic = 0x1, Oblique = 0x200 };
+    const QByteArray head = m_face.fontTable("head");
+    const QByteArray os2 = m_face.fontTable("OS/2");
+    const quint16 macStyle = head.size() >= 46 ? qFromBigEndian<quint16>(head.constData() + 44) : 0;
+    const quint16 weightClass
+        = os2.size() >= 6 ? qFromBigEndian<quint16>(os2.constData() + 4) : 400;
+    const quint16 selection = os2.size() >= 64 ? qFromBigEndian<quint16>(os2.constData() + 62) : 0;
+    m_bold = (macStyle & MacBold) || weightClass >= 600;
+    m_italic = (macStyle & MacItalic) || (selection & (Italic | Oblique));
 }
 
 bool PdfFont::Embeddable() const

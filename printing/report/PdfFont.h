@@ -30,8 +30,10 @@ public:
     double Ascent() const { return m_face.ascent(); }
     double UnderlinePosition() const { return m_face.underlinePosition(); }
     double LineThickness() const { return m_face.lineThickness(); }
-    bool IsBold() const { return m_face.weight() >= QFont::DemiBold; }
-    bool IsItalic() const { return m_face.style() != QFont::StyleNormal; }
+    // What the face itself is, from its tables: a request for bold or italic
+    // may have been answered by a regular face.
+    bool IsBold() const { return m_bold; }
+    bool IsItalic() const { return m_italic; }
 
     static constexpr int ObjectCount = 5;
     // Writes the objects first..first + ObjectCount - 1; first is the font
@@ -52,4 +54,6 @@ private:
     std::vector<quint32> m_glyphOf; // by UTF-16 unit, filled as met
     std::map<quint32, QString> m_used; // glyph -> the characters it shows
     std::map<quint32, double> m_advance;
+    bool m_bold = false;
+    bool m_italic = false;
 };

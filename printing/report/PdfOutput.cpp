@@ -1,5 +1,6 @@
 #include "printing/report/PdfOutput.h"
 
+#include <QFileDevice>
 #include <QIODevice>
 #include <algorithm>
 #include <charconv>
@@ -94,6 +95,9 @@ QString PdfOutput::Finish(int rootObject, int infoObject)
     AppendInt(m_buffer, xref);
     m_buffer.append("\n%%EOF\n");
     flush();
+    // A file keeps a buffer of its own; a full disk shows only when it drains.
+    if (auto* file = qobject_cast<QFileDevice*>(m_device); file && !m_failed && !file->flush())
+        m_failed = true;
     if (m_failed)
         return m_device->errorString().isEmpty() ? QStringLiteral("Cannot write the print document")
                                                  : m_device->errorString();

@@ -5,7 +5,6 @@
 #include <QPageLayout>
 #include <QString>
 #include <QStringList>
-
 #include <atomic>
 #include <functional>
 #include <utility>
@@ -51,6 +50,7 @@ public:
 
     // Writes the run as PDF to device; returns an error text, empty on success.
     // cancel (may be null) is looked at before every sheet.
-    static QString Render(const SheetRun& run, QIODevice* device, const std::atomic<bool>* cancel = nullptr,
-                          const std::function<void(int done, int total)>& progress = {});
+    static QString Render(const SheetRun& run, QIODevice* device,
+        const std::atomic<bool>* cancel = nullptr,
+        const std::function<void(int done, int total)>& progress = {});
 };

@@ -10,5 +10,5 @@ class SpoolSubmitter
 public:
     // The job id, or 0 with *error set to the reason.
     static int Submit(const QString& printer, const QString& file, const QString& title, int copies,
-                      QString* error);
+        QString* error);
 };

@@ -6,7 +6,6 @@
 
 #include <QDeadlineTimer>
 #include <QSemaphore>
-
 #include <exception>
 #include <memory>
 
@@ -18,7 +17,8 @@ TPrintEngine::TPrintEngine(TQuickRep& report, int firstWaitMs, int checkMs, QObj
 {
     // finished comes from the worker thread; both handlers run on ours, in
     // this order, so the termination handler sees a live engine.
-    connect(this, &QThread::finished, this, [this] { emit Terminated(m_error); }, Qt::QueuedConnection);
+    connect(
+        this, &QThread::finished, this, [this] { emit Terminated(m_error); }, Qt::QueuedConnection);
     connect(this, &QThread::finished, this, &QObject::deleteLater, Qt::QueuedConnection);
 }
 

@@ -4,7 +4,6 @@
 #include <QString>
 #include <QThread>
 #include <QWaitCondition>
-
 #include <atomic>
 
 class TQuickRep;
@@ -19,12 +18,12 @@ class TPrintEngine : public QThread
     Q_OBJECT
 
 public:
-    explicit TPrintEngine(TQuickRep& report, int firstWaitMs = 10000, int checkMs = 100,
-                          QObject* parent = nullptr);
+    explicit TPrintEngine(
+        TQuickRep& report, int firstWaitMs = 10000, int checkMs = 100, QObject* parent = nullptr);
     ~TPrintEngine() override;
 
     quint8 Progress = 0; // percent of the run's jobs handed over
-    int BatchSize = 10;  // pages per job; set before start()
+    int BatchSize = 10; // pages per job; set before start()
 
     // Honoured at the next check after a job's first wait; the job already
     // handed over prints to its end.
@@ -56,8 +55,8 @@ private:
     TQuickRep& m_report;
     const int m_firstWaitMs;
     const int m_checkMs;
-    std::atomic<bool> m_stop{false};
-    std::atomic<bool> m_abandon{false};
+    std::atomic<bool> m_stop { false };
+    std::atomic<bool> m_abandon { false };
     QMutex m_sleepLock;
     QWaitCondition m_wake;
     QString m_error; // written by the run body, read after it has ended

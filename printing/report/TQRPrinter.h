@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <atomic>
 
 // The printer a report prints on, bound afresh for every print request: the
@@ -37,5 +36,5 @@ private:
     int m_active = -1;
     int m_jobId = 0;
     QString m_error;
-    std::atomic<TQRPrintStatus> m_status{StatusReady};
+    std::atomic<TQRPrintStatus> m_status { StatusReady };
 };

@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QTemporaryFile>
-
 #include <exception>
 
 TQuickRep::TQuickRep(PrintReport& report)
@@ -89,9 +88,11 @@ void TQuickRep::StartBackgroundPrint()
             } else {
                 error = SheetRenderer::Render(run, &file, &m_cancel);
                 if (error.isEmpty() && !file.flush())
-                    error = QStringLiteral("Cannot write the print file: %1").arg(file.errorString());
+                    error
+                        = QStringLiteral("Cannot write the print file: %1").arg(file.errorString());
                 if (error.isEmpty())
-                    jobId = SpoolSubmitter::Submit(printer->PrinterName(), file.fileName(), run.Title, copies, &error);
+                    jobId = SpoolSubmitter::Submit(
+                        printer->PrinterName(), file.fileName(), run.Title, copies, &error);
             }
         }
         // Not rendering any more before Finished shows, so that whoever sees

@@ -58,6 +58,6 @@ private:
     mutable std::mutex m_printerLock;
     std::shared_ptr<TQRPrinter> m_printer;
     std::thread m_thread;
-    std::atomic<bool> m_rendering{false};
-    std::atomic<bool> m_cancel{false};
+    std::atomic<bool> m_rendering { false };
+    std::atomic<bool> m_cancel { false };
 };
