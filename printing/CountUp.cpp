@@ -3,6 +3,7 @@
 #include "editor/Exceptions.h"
 #include "printing/IntegerText.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -11,6 +12,24 @@ constexpr qsizetype MaxNumberLength = 11; // "-2147483648"
 
 qsizetype CountUpInto(QStringView value, char16_t* out)
 {
+    // Nearly every value of a run is plain digits: count those up in place,
+    // as on an odometer. Nine digits stay clear of the 32-bit limit; anything
+    // else is read as a number and written again.
+    if (!value.isEmpty() && value.size() <= 9
+        && std::all_of(value.begin(), value.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+        std::copy(value.begin(), value.end(), reinterpret_cast<QChar*>(out));
+        qsizetype pos = value.size() - 1;
+        while (pos >= 0 && out[pos] == u'9')
+            out[pos--] = u'0';
+        if (pos >= 0) {
+            ++out[pos];
+            return value.size();
+        }
+        out[value.size()] = u'0'; // all nines: one digit more
+        out[0] = u'1';
+        return value.size() + 1;
+    }
+
     const qint32 number = StrToInt(value);
     if (number == std::numeric_limits<qint32>::max()) {
         throw EConvertError(QStringLiteral("'%1' cannot be counted up: the next number does not fit in 32 bits")

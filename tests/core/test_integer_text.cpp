@@ -84,6 +84,9 @@ private slots:
         QTest::newRow("carry keeps length") << "000009" << "000010";
         QTest::newRow("grows") << "9" << "10";
         QTest::newRow("grows past zeros") << "99" << "100";
+        QTest::newRow("nine nines") << "999999999" << "1000000000";
+        QTest::newRow("ten digits") << "0999999999" << "1000000000";
+        QTest::newRow("middle carry") << "0109" << "0110";
         QTest::newRow("negative") << "-3" << "-2";
         QTest::newRow("negative to zero") << "-1" << "00";
         QTest::newRow("negative shrinks") << "-10" << "0-9";
