@@ -2,11 +2,13 @@
 #include "app/gui/TMainForm.h"
 
 #include "editor/Exceptions.h"
+#include "printing/report/AllocatorTuning.h"
 
 #include <exception>
 
 int main(int argc, char* argv[])
 {
+    RaiseAllocatorThresholds();
     TApplication app(argc, argv);
     try {
         TApplication::SetTitle(QStringLiteral("Zifferon"));

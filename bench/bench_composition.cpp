@@ -1,21 +1,27 @@
-// Composing a long run: 10000 pages of 4 elements, forward and reversed.
+// Composing a long run: 10000 pages of 4 elements, forward and reversed; its
+// time in this process, its peak memory in fresh child processes (median of
+// 3 each).
+#include "bench/ChildRun.h"
 #include "printing/PrintComposition.h"
 #include "printing/PrintReport.h"
 #include "printing/TClientDataSet.h"
 
 #include <QElapsedTimer>
 #include <QFile>
-
+#include <QFileInfo>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <string>
 #include <vector>
 
 namespace {
 
 std::vector<LayoutElement> fourElements()
 {
-    const char* captions[] = {"000000", "9", "0099", "$FF"};
+    const char* captions[] = { "000000", "9", "0099", "$FF" };
     std::vector<LayoutElement> items;
     for (int i = 0; i < 4; ++i) {
         LayoutElement e;
@@ -30,7 +36,7 @@ std::vector<LayoutElement> fourElements()
 
 double threadCpuMs()
 {
-    timespec t{};
+    timespec t {};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
@@ -58,7 +64,7 @@ Timing median(bool reverse, int runs)
     }
     std::sort(wall.begin(), wall.end());
     std::sort(cpu.begin(), cpu.end());
-    return {wall[wall.size() / 2], cpu[cpu.size() / 2]};
+    return { wall[wall.size() / 2], cpu[cpu.size() / 2] };
 }
 
 // Bytes the open table holds for its rows.
@@ -71,32 +77,81 @@ qint64 tableBytes()
     return table.ByteSize();
 }
 
-qint64 peakResidentKb()
+// This process's peak resident memory in kB. Unlike ru_maxrss it starts from
+// nothing at exec, whatever the parent held.
+long peakResidentKb()
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : status.readAll().split('\n')) {
         if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
+            return line.mid(6).trimmed().split(' ').first().toLong();
     }
     return -1;
 }
 
+// The child for the memory rows: a fresh process that sets up what a
+// composition needs, composes once ("compose") or not at all ("idle") and
+// prints its peak.
+int peakChild(const char* mode)
+{
+    const auto items = fourElements();
+    TQRPage page;
+    PrintReport report;
+    TClientDataSet table;
+    report.DataSet = &table;
+    if (std::strcmp(mode, "compose") == 0)
+        PreparePrintData(page, -1, items, 10000, 1, false, report, table);
+    std::printf("%ld\n", peakResidentKb());
+    return 0;
+}
+
+// Median peak (kB) of a few children in the given mode, or -1.
+long childPeakKb(const std::string& self, const char* mode)
+{
+    std::vector<long> peaks;
+    for (int i = 0; i < 3; ++i) {
+        const bench::ChildResult r = bench::RunChild({ self, "--peak-child", mode });
+        const long peak = r.ExitedCleanly() ? std::atol(r.Out.c_str()) : -1;
+        if (peak <= 0) {
+            std::fprintf(
+                stderr, "composition peak child (%s): %s\n", mode, bench::Failure(r).c_str());
+            return -1;
+        }
+        peaks.push_back(peak);
+    }
+    return bench::Median(peaks);
+}
+
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
-    const qint64 before = peakResidentKb();
+    if (argc == 3 && std::strcmp(argv[1], "--peak-child") == 0)
+        return peakChild(argv[2]);
+
     const Timing forward = median(false, 21);
     const Timing reverse = median(true, 21);
     std::printf("composition_10000x4_forward_median_wall\t%.3f\tms\n", forward.wallMs);
     std::printf("composition_10000x4_forward_median_cpu\t%.3f\tms\n", forward.cpuMs);
     std::printf("composition_10000x4_reverse_median_wall\t%.3f\tms\n", reverse.wallMs);
     std::printf("composition_10000x4_reverse_median_cpu\t%.3f\tms\n", reverse.cpuMs);
-    std::printf("composition_10000x4_table_bytes\t%lld\tbytes\n", static_cast<long long>(tableBytes()));
-    const qint64 after = peakResidentKb();
-    std::printf("composition_peak_rss\t%lld\tkB\n", static_cast<long long>(after));
-    std::printf("composition_peak_rss_growth\t%lld\tkB\n", static_cast<long long>(after - before));
+    std::printf(
+        "composition_10000x4_table_bytes\t%lld\tbytes\n", static_cast<long long>(tableBytes()));
+    std::fflush(stdout);
+
+    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    const long composed = childPeakKb(self.toStdString(), "compose");
+    const long idle = childPeakKb(self.toStdString(), "idle");
+    if (composed < 0 || idle < 0) {
+        bench::MissingRow("composition_10000x4_peak_memory", "MiB");
+        bench::MissingRow("composition_10000x4_peak_memory_above_idle", "MiB");
+        return 0;
+    }
+    bench::Row("composition_10000x4_peak_memory", composed / 1024.0,
+        "MiB, peak RSS (VmHWM) of a fresh process composing once", 2);
+    bench::Row("composition_10000x4_peak_memory_above_idle", (composed - idle) / 1024.0,
+        "MiB, the same minus a process that does not compose", 2);
     return 0;
 }

@@ -8,10 +8,8 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QIODevice>
-
-#include <sys/resource.h>
-
 #include <cstdio>
+#include <sys/resource.h>
 
 namespace {
 
@@ -55,7 +53,7 @@ PrintReport report(TClientDataSet& table)
     TQRDBText b = a;
     b.DataField = QStringLiteral("2");
     b.Top = 700;
-    r.QRBand.Controls = {a, b};
+    r.QRBand.Controls = { a, b };
     r.ReportTitle = QStringLiteral("bench");
     return r;
 }
@@ -77,7 +75,15 @@ Result job(PrintReport& r, int first, int last)
     CountingDevice device;
     device.open(QIODevice::WriteOnly);
     SheetRenderer::Render(run, &device);
-    return {timer.nsecsElapsed() / 1e6, device.bytes};
+    return { timer.nsecsElapsed() / 1e6, device.bytes };
+}
+
+// Qt's notes (no XDG_RUNTIME_DIR under offscreen and the like) would land in
+// the middle of the table; only its critical messages get through.
+void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
 void line(const char* name, double value, const char* unit)
@@ -91,6 +97,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(quietQtMessages);
     QGuiApplication app(argc, argv);
 
     TClientDataSet small;
@@ -113,17 +120,21 @@ int main(int argc, char** argv)
     const Result ofTen = best([&] { return job(smallReport, 1, 10); });
     const Result firstOfMany = best([&] { return job(largeReport, 1, 10); });
     const Result lastOfMany = best([&] { return job(largeReport, 9991, 10000); });
-    line("job_10_pages_of_10_page_run", ofTen.ms, "ms");
-    line("job_10_pages_first_of_10000_page_run", firstOfMany.ms, "ms");
-    line("job_10_pages_last_of_10000_page_run", lastOfMany.ms, "ms");
-    line("job_10_pages_spooled", double(ofTen.bytes), "bytes");
+    line("job_10_pages_of_10_page_run", ofTen.ms, "ms, best of 5, render only, no spooler");
+    line("job_10_pages_first_of_10000_page_run", firstOfMany.ms,
+        "ms, best of 5, render only, no spooler");
+    line("job_10_pages_last_of_10000_page_run", lastOfMany.ms,
+        "ms, best of 5, render only, no spooler");
+    line("job_10_pages_spooled", double(ofTen.bytes), "bytes of PDF");
 
     const Result whole = job(largeReport, 0, 0);
-    line("single_job_10000_pages", whole.ms, "ms");
+    line("single_job_10000_pages", whole.ms, "ms, render only, no spooler");
     line("single_job_10000_pages_rate", 10000.0 / (whole.ms / 1000.0), "pages/s");
-    line("single_job_10000_pages_spooled_per_page", double(whole.bytes) / 10000.0, "bytes/page");
-    rusage usage{};
+    line("single_job_10000_pages_spooled_per_page", double(whole.bytes) / 10000.0,
+        "bytes of PDF/page");
+    rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
-    line("peak_memory", usage.ru_maxrss / 1024.0, "MiB");
+    line("render_benchmark_peak_memory", usage.ru_maxrss / 1024.0,
+        "MiB, maxrss of this whole benchmark process");
     return 0;
 }

@@ -1,3 +1,4 @@
+#include "printing/report/AllocatorTuning.h"
 #include "tools/batch/BatchTool.h"
 
 #include <QFile>
@@ -36,6 +37,7 @@ void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
 
 int main(int argc, char* argv[])
 {
+    RaiseAllocatorThresholds();
     // Printing needs fonts and a paint device, not a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
