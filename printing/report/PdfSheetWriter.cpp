@@ -21,17 +21,14 @@ constexpr int kFirstSheet = 4;
 constexpr double kSlant = 0.21;
 constexpr double kEmboldenPerPoint = 1.0 / 24.0;
 
-QByteArray colourOperators(QColor colour, const char* fill, const char* stroke)
+QByteArray colourOperator(QColor colour, const char* name)
 {
-    QByteArray numbers;
+    QByteArray out;
     for (double channel : { colour.redF(), colour.greenF(), colour.blueF() }) {
-        PdfOutput::AppendNumber(numbers, channel);
-        numbers.append(' ');
+        PdfOutput::AppendNumber(out, channel);
+        out.append(' ');
     }
-    QByteArray out = numbers + fill + '\n';
-    if (stroke)
-        out += numbers + stroke + '\n';
-    return out;
+    return out + name;
 }
 } // namespace
 
@@ -46,39 +43,38 @@ PdfSheetWriter::PdfSheetWriter(const SheetRun& run)
         const QRawFont face = QRawFont::fromFont(text.Font);
         if (!face.isValid())
             return;
-        PdfFont* font = nullptr;
-        for (size_t i = 0; i < m_texts.size(); ++i) {
-            if (run.Texts[i].Font.family() == text.Font.family()
-                && run.Texts[i].Font.bold() == text.Font.bold()
-                && run.Texts[i].Font.italic() == text.Font.italic())
-                font = m_texts[i].font;
+        // Texts asking for the same family and style share one embedded face.
+        std::size_t fontIndex = m_fonts.size();
+        for (std::size_t i = 0; i < m_texts.size(); ++i) {
+            const QFont& other = run.Texts[i].Font;
+            if (other.family() == text.Font.family() && other.bold() == text.Font.bold()
+                && other.italic() == text.Font.italic())
+                fontIndex = m_texts[i].fontIndex;
         }
-        if (!font) {
+        if (fontIndex == m_fonts.size()) {
             m_fonts.push_back(std::make_unique<PdfFont>(face));
-            font = m_fonts.back().get();
-            if (!font->Embeddable())
+            if (!m_fonts.back()->Embeddable())
                 return;
         }
+        PdfFont* font = m_fonts[fontIndex].get();
         Placement placed;
         placed.font = font;
-        placed.size = text.Font.pointSizeF();
+        placed.fontIndex = fontIndex;
+        placed.size
+            = text.Font.pointSizeF() > 0 ? text.Font.pointSizeF() : text.Font.pixelSize() * 0.75;
         placed.x = text.XMm * kPointsPerMm;
         placed.baseline
             = m_height - text.YMm * kPointsPerMm - font->Ascent() / 1000.0 * placed.size;
         placed.color = text.Color.rgba();
+        placed.fill = colourOperator(text.Color, "rg\n");
         placed.underline = text.Font.underline();
         placed.strikeOut = text.Font.strikeOut();
         const bool embolden = text.Font.bold() && !font->IsBold();
         const bool slant = text.Font.italic() && !font->IsItalic();
-        placed.fill = colourOperators(text.Color, "rg", embolden ? "RG" : nullptr);
 
         QByteArray& begin = placed.begin;
         begin.append("BT/F");
-        PdfOutput::AppendInt(begin,
-            static_cast<long long>(std::find_if(m_fonts.begin(), m_fonts.end(),
-                                       [font](const auto& f) { return f.get() == font; })
-                - m_fonts.begin())
-                + 1);
+        PdfOutput::AppendInt(begin, static_cast<long long>(fontIndex + 1));
         begin.append(' ');
         PdfOutput::AppendNumber(begin, placed.size);
         begin.append(" Tf ");
@@ -92,9 +88,14 @@ PdfSheetWriter::PdfSheetWriter(const SheetRun& run)
         PdfOutput::AppendNumber(begin, placed.baseline);
         begin.append(slant ? " Tm" : " Td");
         if (embolden) {
-            begin.append(" 2 Tr ");
+            // Outlined as well as filled, in the text's colour. The render
+            // mode outlives the text object, so it is put back after it.
+            begin.append(' ' + colourOperator(text.Color, "RG 2 Tr "));
             PdfOutput::AppendNumber(begin, placed.size * kEmboldenPerPoint);
             begin.append(" w");
+            placed.end = ")Tj 0 Tr ET\n";
+        } else {
+            placed.end = ")Tj ET\n";
         }
         begin.append('(');
         m_texts.push_back(std::move(placed));
@@ -141,7 +142,7 @@ void PdfSheetWriter::appendSheet(QByteArray& content, int row)
         }
         content.append(text.begin);
         const double width = text.font->Encode(value, content) / 1000.0 * text.size;
-        content.append(")Tj ET\n");
+        content.append(text.end);
         if (text.underline)
             appendLine(content, text, width, -text.font->UnderlinePosition() / 1000.0 * text.size);
         if (text.strikeOut)

@@ -37,12 +37,14 @@ private:
     struct Placement
     {
         PdfFont* font = nullptr;
+        std::size_t fontIndex = 0; // its resource is /F(fontIndex + 1)
         double size = 0; // points
         double x = 0; // points from the left edge
         double baseline = 0; // points from the bottom edge
         QRgb color = 0;
         QByteArray fill; // operators setting the colour
         QByteArray begin; // up to the opening bracket of the glyph string
+        QByteArray end; // from the closing bracket on
         bool underline = false;
         bool strikeOut = false;
     };

@@ -46,14 +46,14 @@ QPageLayout sheet(
     return QPageLayout(QPageSize(id), orientation, QMarginsF(), QPageLayout::Millimeter);
 }
 
-// The sheet as a grey image at 72 pixels per inch: one pixel per point.
+// The sheet as an image at 72 pixels per inch: one pixel per point.
 QImage renderPage(const QString& pdf, int page)
 {
     const QString prefix = pdf + QStringLiteral("-page");
     const ToolRun run = tool(QStringLiteral("pdftoppm"),
-        { QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-gray"),
-            QStringLiteral("-png"), QStringLiteral("-singlefile"), QStringLiteral("-f"),
-            QString::number(page), QStringLiteral("-l"), QString::number(page), pdf, prefix });
+        { QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
+            QStringLiteral("-singlefile"), QStringLiteral("-f"), QString::number(page),
+            QStringLiteral("-l"), QString::number(page), pdf, prefix });
     if (!run.err.isEmpty())
         qWarning() << "pdftoppm:" << run.err;
     return QImage(prefix + QStringLiteral(".png"));
@@ -254,6 +254,8 @@ private slots:
     }
 
     // A face without a bold of its own still prints bold when asked to.
+    // A face without a bold of its own still prints bold when asked to, in
+    // the text's colour, and the text after it is not bold.
     void boldWithoutBoldFace()
     {
         const QString family = familyWithoutBold();
@@ -261,17 +263,33 @@ private slots:
             QSKIP("every installed TrueType family has a bold face");
         SheetRun run;
         run.Layout = sheet(QPageSize::A4);
-        run.Texts.push_back({ 20, 20, font(family, 24), Qt::black });
-        run.Texts.push_back({ 20, 60, font(family, 24, true), Qt::black });
-        run.Rows = { { "888888", "888888" } };
+        run.Texts.push_back({ 20, 20, font(family, 24), Qt::red });
+        run.Texts.push_back({ 20, 60, font(family, 24, true), Qt::red });
+        run.Texts.push_back({ 20, 100, font(family, 24), Qt::red });
+        run.Rows = { { "888888", "888888", "888888" } };
         const QString pdf = m_dir.filePath(QStringLiteral("bold.pdf"));
         QCOMPARE(renderToFile(run, pdf), QString());
         QCOMPARE(tool(QStringLiteral("pdfinfo"), { pdf }).err, QString());
         const QImage image = renderPage(pdf, 1);
-        const int regular = inkIn(image, QRectF(18, 18, 80, 15));
+        const int before = inkIn(image, QRectF(18, 18, 80, 15));
         const int bold = inkIn(image, QRectF(18, 58, 80, 15));
-        QVERIFY2(bold > regular * 1.15,
-            qPrintable(QStringLiteral("%1: %2 vs %3").arg(family).arg(bold).arg(regular)));
+        const int after = inkIn(image, QRectF(18, 98, 80, 15));
+        const QString counts
+            = QStringLiteral("%1: %2, %3, %4").arg(family).arg(before).arg(bold).arg(after);
+        QVERIFY2(bold > before * 1.15, qPrintable(counts));
+        QVERIFY2(qAbs(after - before) < before / 10, qPrintable(counts));
+
+        const double perMm = 72.0 / 25.4;
+        const QRect boldBox
+            = QRectF(QPointF(18, 58) * perMm, QSizeF(80, 15) * perMm).toAlignedRect();
+        int notRed = 0;
+        for (int y = boldBox.top(); y <= boldBox.bottom(); ++y) {
+            for (int x = boldBox.left(); x <= boldBox.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                notRed += c.red() < 128 && qGray(c.rgb()) < 160 ? 1 : 0;
+            }
+        }
+        QCOMPARE(notRed, 0);
     }
 
     // The subset draws the kept glyphs exactly as the full face does, accented
