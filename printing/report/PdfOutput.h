@@ -17,7 +17,6 @@ public:
 
     // Object numbers are handed out in advance so that objects may refer to
     // ones written later.
-    int Reserve() { return m_next++; }
     int Reserve(int count)
     {
         const int first = m_next;

@@ -5,7 +5,6 @@
 #include "printing/report/SheetRenderer.h"
 
 #include <QRawFont>
-#include <algorithm>
 
 namespace {
 constexpr double kPointsPerMm = 72.0 / 25.4;
