@@ -45,7 +45,9 @@ bool PdfFont::Embeddable() const
         if (m_face.fontTable(tag).isEmpty())
             return false;
     }
-    return true;
+    // A variable face draws its styles through variation tables the subset
+    // leaves out; it would print in its default style.
+    return m_face.fontTable("fvar").isEmpty();
 }
 
 quint32 PdfFont::glyphFor(char16_t unit)
