@@ -174,5 +174,23 @@ int main()
     } else {
         bench::MissingRow("peer_reportlab_wall_over_export_wall", "x");
     }
+
+    // Peak memory against the run's length: flat means the sheets stream out.
+    for (const int sheets : { 100, 1000 }) {
+        std::vector<std::string> args = exportArgs;
+        args[4] = std::to_string(sheets);
+        Series shorter;
+        for (int i = 0; i < 3; ++i)
+            runOnce(shorter, args, ours);
+        const std::string row = "export_peak_memory_" + std::to_string(sheets) + "_sheets";
+        if (!shorter.failure.empty()) {
+            std::fprintf(stderr, "%s: %s\n", row.c_str(), shorter.failure.c_str());
+            bench::MissingRow(row.c_str(), "MiB");
+            continue;
+        }
+        bench::Row(row.c_str(),
+            *std::max_element(shorter.maxRssKb.begin(), shorter.maxRssKb.end()) / 1024.0,
+            "MiB, child maxrss, largest of 3 runs", 1);
+    }
     return 0;
 }
