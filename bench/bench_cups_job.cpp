@@ -75,8 +75,8 @@ Job printJob(Run& run, int jobIndex, const QString& printer)
             if (job.error.isEmpty() && !file.flush())
                 job.error = file.errorString();
             if (job.error.isEmpty())
-                job.id = SpoolSubmitter::Submit(
-                    printer, file.fileName(), sheets.Title, copies, &job.error);
+                job.id = SpoolSubmitter::Submit(printer, file.fileName(), sheets.Title, copies,
+                    SheetRenderer::MediaName(sheets.Layout), &job.error);
         }
     }
     job.ms = timer.nsecsElapsed() / 1e6;

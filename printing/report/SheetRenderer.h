@@ -41,6 +41,10 @@ public:
     // other size exactly as wide and long as the page shows it.
     static QPageLayout SheetLayout(const PrintReport& report);
 
+    // The paper to ask the spooler for: the named size (a landscape sheet is
+    // turned onto it), or a custom size as wide and long as the sheet.
+    static QString MediaName(const QPageLayout& layout);
+
     // The report's rows as 1-based pages: FirstPage/LastPage (0: no bound)
     // clipped to the table. Empty (first > last) when the range holds no row.
     static std::pair<int, int> PageRange(const PrintReport& report);

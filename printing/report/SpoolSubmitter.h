@@ -8,7 +8,8 @@
 class SpoolSubmitter
 {
 public:
-    // The job id, or 0 with *error set to the reason.
+    // The job id, or 0 with *error set to the reason. media (empty: the
+    // queue's default) names the paper the sheets are drawn for.
     static int Submit(const QString& printer, const QString& file, const QString& title, int copies,
-        QString* error);
+        const QString& media, QString* error);
 };

@@ -91,8 +91,8 @@ void TQuickRep::StartBackgroundPrint()
                     error
                         = QStringLiteral("Cannot write the print file: %1").arg(file.errorString());
                 if (error.isEmpty())
-                    jobId = SpoolSubmitter::Submit(
-                        printer->PrinterName(), file.fileName(), run.Title, copies, &error);
+                    jobId = SpoolSubmitter::Submit(printer->PrinterName(), file.fileName(),
+                        run.Title, copies, SheetRenderer::MediaName(run.Layout), &error);
             }
         }
         // Not rendering any more before Finished shows, so that whoever sees

@@ -136,14 +136,21 @@ private slots:
         QTest::addColumn<int>("orientation");
         QTest::addColumn<double>("widthMm");
         QTest::addColumn<double>("lengthMm");
+        QTest::addColumn<QString>("media"); // the paper the job asks the queue for
         const int portrait = int(TPrinterOrientation::poPortrait);
         const int landscape = int(TPrinterOrientation::poLandscape);
-        QTest::newRow("A4 portrait") << int(TQRPaperSize::A4) << portrait << 210.0 << 297.0;
-        QTest::newRow("A4 landscape") << int(TQRPaperSize::A4) << landscape << 297.0 << 210.0;
-        QTest::newRow("A3 landscape") << int(TQRPaperSize::A3) << landscape << 420.0 << 297.0;
-        QTest::newRow("custom 150 x 200") << int(TQRPaperSize::Custom) << portrait << 150.0 << 200.0;
-        QTest::newRow("custom 150 x 200 landscape") << int(TQRPaperSize::Custom) << landscape << 150.0 << 200.0;
-        QTest::newRow("custom 300 x 100") << int(TQRPaperSize::Custom) << portrait << 300.0 << 100.0;
+        QTest::newRow("A4 portrait") << int(TQRPaperSize::A4) << portrait << 210.0 << 297.0
+                                    << QStringLiteral("A4");
+        QTest::newRow("A4 landscape") << int(TQRPaperSize::A4) << landscape << 297.0 << 210.0
+                                    << QStringLiteral("A4");
+        QTest::newRow("A3 landscape") << int(TQRPaperSize::A3) << landscape << 420.0 << 297.0
+                                    << QStringLiteral("A3");
+        QTest::newRow("custom 150 x 200") << int(TQRPaperSize::Custom) << portrait << 150.0 << 200.0
+                                    << QStringLiteral("Custom.150x200mm");
+        QTest::newRow("custom 150 x 200 landscape") << int(TQRPaperSize::Custom) << landscape << 150.0 << 200.0
+                                    << QStringLiteral("Custom.150x200mm");
+        QTest::newRow("custom 300 x 100") << int(TQRPaperSize::Custom) << portrait << 300.0 << 100.0
+                                    << QStringLiteral("Custom.300x100mm");
     }
 
     void oneSheetPerRow()
@@ -152,6 +159,7 @@ private slots:
         QFETCH(int, orientation);
         QFETCH(double, widthMm);
         QFETCH(double, lengthMm);
+        QFETCH(QString, media);
         resetReport(3);
         m_report.Page.SetPaperSize(static_cast<TQRPaperSize>(paper));
         if (m_report.Page.PaperSize() == TQRPaperSize::Custom) {
@@ -162,6 +170,7 @@ private slots:
         TQuickRep rep(m_report);
         const auto jobs = printAndCollect(rep);
         QCOMPARE(jobs.size(), 1);
+        QCOMPARE(jobs.first().Media, media);
         const QString pdf = jobs.first().DocumentPath;
         QCOMPARE(PrivateCups::PdfPageCount(pdf), 3);
         for (int page = 1; page <= 3; ++page) {

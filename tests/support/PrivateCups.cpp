@@ -298,8 +298,8 @@ QList<PrivateCups::Job> PrivateCups::Jobs() const
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, "ipp://localhost/");
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    static const char* const wanted[] = {"job-id", "job-name", "copies", "job-printer-uri"};
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 4, nullptr, wanted);
+    static const char* const wanted[] = {"job-id", "job-name", "copies", "job-printer-uri", "media"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 5, nullptr, wanted);
     ipp_t* response = cupsDoRequest(http, request, "/");
     if (response) {
         Job job;
@@ -325,6 +325,8 @@ QList<PrivateCups::Job> PrivateCups::Jobs() const
                 job.Name = QString::fromUtf8(ippGetString(attr, 0, nullptr));
             } else if (key == "copies") {
                 job.Copies = ippGetInteger(attr, 0);
+            } else if (key == "media") {
+                job.Media = QString::fromUtf8(ippGetString(attr, 0, nullptr));
             } else if (key == "job-printer-uri") {
                 const QString uri = QString::fromUtf8(ippGetString(attr, 0, nullptr));
                 job.Printer = uri.section(QLatin1Char('/'), -1);

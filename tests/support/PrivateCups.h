@@ -23,6 +23,7 @@ public:
         QString Name;
         int Copies = 1;
         QString Printer;
+        QString Media; // the paper the job asked for, empty when none
         QString DocumentPath; // the spooled document as received
     };
 
