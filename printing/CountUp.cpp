@@ -3,7 +3,6 @@
 #include "editor/Exceptions.h"
 #include "printing/IntegerText.h"
 
-#include <algorithm>
 #include <limits>
 
 namespace {
@@ -15,25 +14,33 @@ qsizetype CountUpInto(QStringView value, char16_t* out)
     // Nearly every value of a run is plain digits: count those up in place,
     // as on an odometer. Nine digits stay clear of the 32-bit limit; anything
     // else is read as a number and written again.
-    if (!value.isEmpty() && value.size() <= 9
-        && std::all_of(value.begin(), value.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
-        std::copy(value.begin(), value.end(), reinterpret_cast<QChar*>(out));
-        qsizetype pos = value.size() - 1;
-        while (pos >= 0 && out[pos] == u'9')
-            out[pos--] = u'0';
-        if (pos >= 0) {
-            ++out[pos];
-            return value.size();
+    const qsizetype size = value.size();
+    if (size > 0 && size <= 9) {
+        const char16_t* digits = value.utf16();
+        bool plain = true;
+        for (qsizetype i = 0; i < size; ++i) {
+            out[i] = digits[i];
+            plain = plain && digits[i] >= u'0' && digits[i] <= u'9';
         }
-        out[value.size()] = u'0'; // all nines: one digit more
-        out[0] = u'1';
-        return value.size() + 1;
+        if (plain) {
+            qsizetype pos = size - 1;
+            while (pos >= 0 && out[pos] == u'9')
+                out[pos--] = u'0';
+            if (pos >= 0) {
+                ++out[pos];
+                return size;
+            }
+            out[size] = u'0'; // all nines: one digit more
+            out[0] = u'1';
+            return size + 1;
+        }
     }
 
     const qint32 number = StrToInt(value);
     if (number == std::numeric_limits<qint32>::max()) {
-        throw EConvertError(QStringLiteral("'%1' cannot be counted up: the next number does not fit in 32 bits")
-                                .arg(value));
+        throw EConvertError(
+            QStringLiteral("'%1' cannot be counted up: the next number does not fit in 32 bits")
+                .arg(value));
     }
     const qint32 next = number + 1;
 

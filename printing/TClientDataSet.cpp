@@ -16,16 +16,14 @@ void TClientDataSet::fail(const QString& message) const
     throw EDatabaseError(QStringLiteral("%1: %2").arg(m_name, message));
 }
 
-void TClientDataSet::requireOpen() const
+void TClientDataSet::failClosed() const
 {
-    if (!m_active)
-        fail(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    fail(QStringLiteral("Cannot perform this operation on a closed dataset"));
 }
 
-void TClientDataSet::requirePending() const
+void TClientDataSet::failNotPending() const
 {
-    if (!m_pending || m_current < 0)
-        fail(QStringLiteral("Dataset not in edit or insert mode"));
+    fail(QStringLiteral("Dataset not in edit or insert mode"));
 }
 
 int TClientDataSet::requireColumn(const QString& column) const
@@ -72,6 +70,14 @@ QStringView TClientDataSet::view(const StoredCell& cell) const
 
 void TClientDataSet::store(StoredCell& cell, QStringView text)
 {
+    if (text.size() <= FieldSize) {
+        // Unit by unit: a library copy call costs more than a short text.
+        const char16_t* from = text.utf16();
+        for (qsizetype i = 0; i < text.size(); ++i)
+            cell.units[i] = from[i];
+        cell.length = static_cast<qint16>(text.size());
+        return;
+    }
     const QStringView kept = CutToFieldSize(text);
     if (kept.size() <= FieldSize) {
         std::copy_n(kept.utf16(), kept.size(), cell.units);

@@ -91,8 +91,19 @@ private:
     void store(StoredCell& cell, QStringView text);
     [[noreturn]] void fail(const QString& message) const;
     int requireColumn(const QString& column) const;
-    void requireOpen() const;
-    void requirePending() const;
+    // Checked on every cell written: the test stays inline, the failure not.
+    void requireOpen() const
+    {
+        if (!m_active)
+            failClosed();
+    }
+    void requirePending() const
+    {
+        if (!m_pending || m_current < 0)
+            failNotPending();
+    }
+    [[noreturn]] void failClosed() const;
+    [[noreturn]] void failNotPending() const;
     std::size_t cellIndex(int row, int column) const
     {
         return static_cast<std::size_t>(row) * static_cast<std::size_t>(m_columns.size())
