@@ -214,8 +214,11 @@ QString PdfSheetWriter::Write(QIODevice* device, const std::atomic<bool>* cancel
     out.append("<</Type/Catalog/Pages 2 0 R>>");
     output.EndObject();
     output.BeginObject(kInfo);
-    out.append("<</Title");
-    PdfOutput::AppendTextString(out, m_run.Title);
+    out.append("<<");
+    if (!m_run.Title.isEmpty()) {
+        out.append("/Title");
+        PdfOutput::AppendTextString(out, m_run.Title);
+    }
     out.append("/Creator(Zifferon)/Producer(Zifferon)>>");
     output.EndObject();
     return output.Finish(kCatalog, kInfo);
