@@ -62,32 +62,32 @@ struct GlyphTable
     }
 };
 
-// A composite glyph draws other glyphs: those must be kept too.
+// A composite glyph draws other glyphs: those must be kept too, and theirs.
 void addComponents(const GlyphTable& table, quint32 glyph, std::vector<bool>& keep)
 {
-    const QByteArray data = table.Glyph(glyph);
-    if (data.size() < 10 || static_cast<qint16>(u16(data, 0)) >= 0)
-        return;
     enum : quint16 { Words = 0x1, Scale = 0x8, More = 0x20, XYScale = 0x40, TwoByTwo = 0x80 };
-    qsizetype at = 10;
-    for (;;) {
-        if (at + 4 > data.size())
-            return;
-        const quint16 flags = u16(data, at);
-        const quint16 component = u16(data, at + 2);
-        at += 4 + ((flags & Words) ? 4 : 2);
-        if (flags & Scale)
-            at += 2;
-        else if (flags & XYScale)
-            at += 4;
-        else if (flags & TwoByTwo)
-            at += 8;
-        if (table.Valid(component) && !keep[component]) {
-            keep[component] = true;
-            addComponents(table, component, keep);
+    std::vector<quint32> pending { glyph };
+    while (!pending.empty()) {
+        const QByteArray data = table.Glyph(pending.back());
+        pending.pop_back();
+        if (data.size() < 10 || static_cast<qint16>(u16(data, 0)) >= 0)
+            continue;
+        quint16 flags = More;
+        for (qsizetype at = 10; (flags & More) && at + 4 <= data.size();) {
+            flags = u16(data, at);
+            const quint16 component = u16(data, at + 2);
+            at += 4 + ((flags & Words) ? 4 : 2);
+            if (flags & Scale)
+                at += 2;
+            else if (flags & XYScale)
+                at += 4;
+            else if (flags & TwoByTwo)
+                at += 8;
+            if (table.Valid(component) && !keep[component]) {
+                keep[component] = true;
+                pending.push_back(component);
+            }
         }
-        if (!(flags & More))
-            return;
     }
 }
 
