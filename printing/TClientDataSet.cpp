@@ -183,23 +183,6 @@ void TClientDataSet::SetFieldAt(int column, QStringView text)
     store(m_cells[cellIndex(m_current, column)], text);
 }
 
-void TClientDataSet::CopyFieldAt(int column, const TClientDataSet& source, int sourceColumn)
-{
-    requirePending();
-    StoredCell& target = m_cells[cellIndex(m_current, column)];
-    if (source.m_current < 0) {
-        target.length = 0;
-        return;
-    }
-    const StoredCell& cell = source.m_cells[source.cellIndex(source.m_current, sourceColumn)];
-    if (cell.length == StoredCell::Long) {
-        store(target, source.view(cell));
-    } else {
-        std::copy_n(cell.units, cell.length, target.units);
-        target.length = cell.length;
-    }
-}
-
 void TClientDataSet::ReverseRows()
 {
     requireOpen();

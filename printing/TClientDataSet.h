@@ -40,8 +40,6 @@ public:
     // view stays valid until the table is changed.
     void SetFieldAt(int column, QStringView text);
     QStringView FieldAt(int column) const;
-    // Writes the source's current cell in that column into this row.
-    void CopyFieldAt(int column, const TClientDataSet& source, int sourceColumn);
 
     int FieldCount() const;
     int RecordCount() const; // EDatabaseError on a closed table

@@ -167,7 +167,7 @@ private slots:
 
     // Access by position, as the composition uses it, with short cells and
     // cells whose 20 characters take more than 20 UTF-16 units.
-    void positionalAccessAndCopy_data()
+    void positionalAccessAndReversal_data()
     {
         QTest::addColumn<QString>("text");
         QTest::newRow("short") << QStringLiteral("000123");
@@ -175,7 +175,7 @@ private slots:
         QTest::newRow("pairs") << QStringLiteral("\U0001F600").repeated(20);
     }
 
-    void positionalAccessAndCopy()
+    void positionalAccessAndReversal()
     {
         QFETCH(QString, text);
         TClientDataSet source(QStringLiteral("Source"));
@@ -188,18 +188,22 @@ private slots:
         QCOMPARE(source.CellView(0, 1).toString(), text);
         QCOMPARE(source.Cell(1, 1), QString());
 
-        TClientDataSet target;
-        fill(target, {QStringLiteral("x")});
-        target.Edit();
-        target.CopyFieldAt(0, source, 1);
-        target.CopyFieldAt(1, source, 0);
-        target.Post();
-        QCOMPARE(target.Cell(0, 0), text);
-        QCOMPARE(target.Cell(0, 1), QStringLiteral("a"));
-
         // Writing by position needs a pending row too.
-        QCOMPARE(failure<EDatabaseError>([&] { target.CopyFieldAt(0, source, 0); }),
-                 QStringLiteral("Data_ClientDataSet: Dataset not in edit or insert mode"));
+        QCOMPARE(failure<EDatabaseError>([&] { source.SetFieldAt(0, QStringLiteral("z")); }),
+                 QStringLiteral("Source: Dataset not in edit or insert mode"));
+
+        // Reversing moves whole rows, a long text with its row, and posts a
+        // pending row first; the cursor keeps its position.
+        source.Append();
+        source.SetFieldAt(0, QStringLiteral("c"));
+        source.ReverseRows();
+        QVERIFY(!source.Pending());
+        QCOMPARE(source.RecNo(), 2);
+        QCOMPARE(source.RecordCount(), 3);
+        const QStringList firstColumn{source.Cell(0, 0), source.Cell(1, 0), source.Cell(2, 0)};
+        QCOMPARE(firstColumn, (QStringList{QStringLiteral("c"), QStringLiteral("b"), QStringLiteral("a")}));
+        QCOMPARE(source.Cell(2, 1), text);
+        QCOMPARE(source.Cell(0, 1), QString());
     }
 
     void columnNamesIgnoreCase()
