@@ -27,8 +27,8 @@ PdfFont::PdfFont(const QRawFont& face)
 {
     m_face.setPixelSize(kUnits);
     enum : quint16 { MacBold = 0x1, MacItalic = 0x2, Italic = 0x1, Oblique = 0x200 };
-    const QByteArray head = m_face.fontTable("head");
-    const QByteArray os2 = m_face.fontTable("OS/2");
+    const QByteArray& head = table("head");
+    const QByteArray& os2 = table("OS/2");
     const quint16 macStyle = head.size() >= 46 ? qFromBigEndian<quint16>(head.constData() + 44) : 0;
     const quint16 weightClass
         = os2.size() >= 6 ? qFromBigEndian<quint16>(os2.constData() + 4) : 400;
@@ -42,12 +42,12 @@ bool PdfFont::Embeddable() const
     if (!m_face.isValid())
         return false;
     for (const char* tag : { "head", "hhea", "maxp", "loca", "glyf" }) {
-        if (m_face.fontTable(tag).isEmpty())
+        if (table(tag).isEmpty())
             return false;
     }
     // A variable face draws its styles through variation tables the subset
     // leaves out; it would print in its default style.
-    return m_face.fontTable("fvar").isEmpty();
+    return table("fvar").isEmpty();
 }
 
 quint32 PdfFont::glyphFor(char16_t unit)
@@ -90,14 +90,28 @@ bool PdfFont::Covers(QStringView text)
     return true;
 }
 
-void PdfFont::use(quint32 glyph, QStringView characters)
+const QByteArray& PdfFont::table(const char tag[4]) const
 {
-    if (m_used.find(glyph) != m_used.end())
-        return;
-    m_used.emplace(glyph, characters.toString());
-    const QList<QPointF> advances
-        = m_face.advancesForGlyphIndexes(QList<quint32> { glyph }, QRawFont::UseDesignMetrics);
-    m_advance[glyph] = advances.isEmpty() ? 0.0 : advances.first().x();
+    const QByteArray key(tag, 4);
+    auto found = m_tables.find(key);
+    if (found == m_tables.end())
+        found = m_tables.emplace(key, m_face.fontTable(tag)).first;
+    return found->second;
+}
+
+double PdfFont::use(quint32 glyph, QStringView characters)
+{
+    auto found = m_drawn.find(glyph);
+    if (found == m_drawn.end()) {
+        const QList<QPointF> advances
+            = m_face.advancesForGlyphIndexes(QList<quint32> { glyph }, QRawFont::UseDesignMetrics);
+        found = m_drawn
+                    .emplace(glyph,
+                        Drawn { characters.toString(),
+                            advances.isEmpty() ? 0.0 : advances.first().x() })
+                    .first;
+    }
+    return found->second.advance;
 }
 
 double PdfFont::Encode(QStringView text, QByteArray& out)
@@ -115,8 +129,7 @@ double PdfFont::Encode(QStringView text, QByteArray& out)
             characters = text.mid(i, 1);
             glyph = glyphFor(unit);
         }
-        use(glyph, characters);
-        width += m_advance[glyph];
+        width += use(glyph, characters);
         // Inside a literal string only these bytes need escaping.
         for (const char byte : { char(glyph >> 8), char(glyph & 0xFF) }) {
             switch (byte) {
@@ -144,7 +157,7 @@ QByteArray PdfFont::baseName() const
     // A subset is named with six capitals before a plus, made here from the
     // glyphs it holds so that different subsets get different names.
     size_t seed = 0;
-    for (const auto& entry : m_used)
+    for (const auto& entry : m_drawn)
         seed = seed * 31 + entry.first;
     QByteArray tag;
     for (int i = 0; i < 6; ++i) {
@@ -161,7 +174,7 @@ QByteArray PdfFont::widths() const
 {
     QByteArray out("[");
     quint32 expected = Unknown;
-    for (const auto& [glyph, advance] : m_advance) {
+    for (const auto& [glyph, drawn] : m_drawn) {
         if (glyph != expected) {
             if (expected != Unknown)
                 out.append(']');
@@ -170,7 +183,7 @@ QByteArray PdfFont::widths() const
         } else {
             out.append(' ');
         }
-        PdfOutput::AppendNumber(out, advance);
+        PdfOutput::AppendNumber(out, drawn.advance);
         expected = glyph + 1;
     }
     if (expected != Unknown)
@@ -185,12 +198,13 @@ QByteArray PdfFont::toUnicodeMap() const
                    "/CIDSystemInfo<</Registry(Adobe)/Ordering(UCS)/Supplement 0>>def\n"
                    "/CMapName/Adobe-Identity-UCS def\n/CMapType 2 def\n"
                    "1 begincodespacerange\n<0000><FFFF>\nendcodespacerange\n");
-    auto entry = m_used.begin();
-    while (entry != m_used.end()) {
+    auto entry = m_drawn.begin();
+    while (entry != m_drawn.end()) {
         QByteArray block;
         int count = 0;
-        for (; entry != m_used.end() && count < 100; ++entry, ++count)
-            block.append('<' + hex4(entry->first) + "><" + hexUnits(entry->second) + ">\n");
+        for (; entry != m_drawn.end() && count < 100; ++entry, ++count)
+            block.append(
+                '<' + hex4(entry->first) + "><" + hexUnits(entry->second.characters) + ">\n");
         map.append(QByteArray::number(count) + " beginbfchar\n" + block + "endbfchar\n");
     }
     map.append("endcmap\nCMapName currentdict/CMap defineresource pop\nend\nend\n");
@@ -201,11 +215,10 @@ bool PdfFont::Write(PdfOutput& output, int first)
 {
     const QByteArray name = baseName();
     std::vector<quint32> glyphs;
-    for (const auto& entry : m_used)
+    for (const auto& entry : m_drawn)
         glyphs.push_back(entry.first);
-    const QRawFont& face = m_face;
     const QByteArray file
-        = TrueTypeSubset::Make([&face](const char tag[4]) { return face.fontTable(tag); }, glyphs);
+        = TrueTypeSubset::Make([this](const char tag[4]) { return table(tag); }, glyphs);
     if (file.isEmpty())
         return false;
 
@@ -223,7 +236,7 @@ bool PdfFont::Write(PdfOutput& output, int first)
     output.EndObject();
 
     // The box every glyph fits in, from the font header, in thousandths.
-    const QByteArray head = face.fontTable("head");
+    const QByteArray& head = table("head");
     const double perUnit = head.size() >= 44 && qFromBigEndian<quint16>(head.constData() + 18) > 0
         ? kUnits / qFromBigEndian<quint16>(head.constData() + 18)
         : 1.0;
@@ -238,11 +251,11 @@ bool PdfFont::Write(PdfOutput& output, int first)
         descriptor.append(at == 42 ? "]" : " ");
     }
     descriptor.append(IsItalic() ? "/ItalicAngle -12/Ascent " : "/ItalicAngle 0/Ascent ");
-    PdfOutput::AppendNumber(descriptor, face.ascent());
+    PdfOutput::AppendNumber(descriptor, m_face.ascent());
     descriptor.append("/Descent ");
-    PdfOutput::AppendNumber(descriptor, -face.descent());
+    PdfOutput::AppendNumber(descriptor, -m_face.descent());
     descriptor.append("/CapHeight ");
-    PdfOutput::AppendNumber(descriptor, face.capHeight());
+    PdfOutput::AppendNumber(descriptor, m_face.capHeight());
     descriptor.append("/StemV 80/FontFile2 " + QByteArray::number(first + 3) + " 0 R>>");
     output.BeginObject(first + 2);
     out.append(descriptor);

@@ -45,15 +45,24 @@ private:
     static constexpr quint32 Unknown = 0xFFFFFFFFu;
     quint32 glyphFor(char16_t unit);
     quint32 glyphForPair(QStringView pair);
-    void use(quint32 glyph, QStringView characters);
+    // The glyph's advance, recording it as drawn for the subset and the map
+    // back to characters.
+    double use(quint32 glyph, QStringView characters);
+    // A table of the face, read from it once.
+    const QByteArray& table(const char tag[4]) const;
     QByteArray toUnicodeMap() const;
     QByteArray widths() const;
     QByteArray baseName() const;
 
     QRawFont m_face;
     std::vector<quint32> m_glyphOf; // by UTF-16 unit, filled as met
-    std::map<quint32, QString> m_used; // glyph -> the characters it shows
-    std::map<quint32, double> m_advance;
+    struct Drawn
+    {
+        QString characters; // what the glyph shows
+        double advance = 0;
+    };
+    std::map<quint32, Drawn> m_drawn; // by glyph
+    mutable std::map<QByteArray, QByteArray> m_tables;
     bool m_bold = false;
     bool m_italic = false;
 };
