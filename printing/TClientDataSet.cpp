@@ -70,17 +70,12 @@ QStringView TClientDataSet::view(const StoredCell& cell) const
 
 void TClientDataSet::store(StoredCell& cell, QStringView text)
 {
-    if (text.size() <= FieldSize) {
-        // Unit by unit: a library copy call costs more than a short text.
-        const char16_t* from = text.utf16();
-        for (qsizetype i = 0; i < text.size(); ++i)
-            cell.units[i] = from[i];
-        cell.length = static_cast<qint16>(text.size());
-        return;
-    }
-    const QStringView kept = CutToFieldSize(text);
+    const QStringView kept = text.size() <= FieldSize ? text : CutToFieldSize(text);
     if (kept.size() <= FieldSize) {
-        std::copy_n(kept.utf16(), kept.size(), cell.units);
+        // Unit by unit: a library copy call costs more than a short text.
+        const char16_t* from = kept.utf16();
+        for (qsizetype i = 0; i < kept.size(); ++i)
+            cell.units[i] = from[i];
         cell.length = static_cast<qint16>(kept.size());
         return;
     }

@@ -38,27 +38,28 @@ PdfSheetWriter::PdfSheetWriter(const SheetRun& run)
     m_width = sheet.width() * kPointsPerMm;
     m_height = sheet.height() * kPointsPerMm;
 
+    std::vector<std::size_t> faceOf; // per placed text, its index in m_fonts
     for (const SheetRun::Text& text : run.Texts) {
-        const QRawFont face = QRawFont::fromFont(text.Font);
-        if (!face.isValid())
-            return;
         // Texts asking for the same family and style share one embedded face.
         std::size_t fontIndex = m_fonts.size();
         for (std::size_t i = 0; i < m_texts.size(); ++i) {
             const QFont& other = run.Texts[i].Font;
             if (other.family() == text.Font.family() && other.bold() == text.Font.bold()
                 && other.italic() == text.Font.italic())
-                fontIndex = m_texts[i].fontIndex;
+                fontIndex = faceOf[i];
         }
         if (fontIndex == m_fonts.size()) {
+            const QRawFont face = QRawFont::fromFont(text.Font);
+            if (!face.isValid())
+                return;
             m_fonts.push_back(std::make_unique<PdfFont>(face));
             if (!m_fonts.back()->Embeddable())
                 return;
         }
+        faceOf.push_back(fontIndex);
         PdfFont* font = m_fonts[fontIndex].get();
         Placement placed;
         placed.font = font;
-        placed.fontIndex = fontIndex;
         placed.size
             = text.Font.pointSizeF() > 0 ? text.Font.pointSizeF() : text.Font.pixelSize() * 0.75;
         placed.x = text.XMm * kPointsPerMm;

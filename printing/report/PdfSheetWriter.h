@@ -37,7 +37,6 @@ private:
     struct Placement
     {
         PdfFont* font = nullptr;
-        std::size_t fontIndex = 0; // its resource is /F(fontIndex + 1)
         double size = 0; // points
         double x = 0; // points from the left edge
         double baseline = 0; // points from the bottom edge

@@ -13,9 +13,6 @@ int SpoolSubmitter::Submit(const QString& printer, const QString& file, const QS
     // Without it the queue prints on its default paper and cuts a larger sheet.
     if (!media.isEmpty())
         count = cupsAddOption("media", media.toUtf8().constData(), count, &options);
-    // Without it the queue prints on its default paper and cuts a larger sheet.
-    if (!media.isEmpty())
-        count = cupsAddOption("media", media.toUtf8().constData(), count, &options);
     // Printer instances ("name/instance") are addressed by the queue name.
     const QByteArray queue = printer.section(QLatin1Char('/'), 0, 0).toUtf8();
     const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, queue.constData(),

@@ -23,8 +23,6 @@ public:
     TQuickRep(const TQuickRep&) = delete;
     TQuickRep& operator=(const TQuickRep&) = delete;
 
-    PrintReport& Report() { return m_report; }
-    const PrintReport& Report() const { return m_report; }
     TQuickRepPrinterSettings& PrinterSettings() { return m_report.PrinterSettings; }
     QString& ReportTitle() { return m_report.ReportTitle; }
 

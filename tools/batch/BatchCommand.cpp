@@ -7,7 +7,6 @@
 ComposedRun::ComposedRun(
     const PageLayout& layout, const BatchOptions& options, int printerIndex, int copies)
 {
-    report.DataSet = &table;
     PreparePrintData(layout.Page, printerIndex, layout.Elements, options.pages, copies,
         options.reverse, report, table);
 }

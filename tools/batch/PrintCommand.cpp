@@ -3,6 +3,7 @@
 #include "editor/Exceptions.h"
 #include "printing/report/TPrintEngine.h"
 #include "printing/report/TQuickRep.h"
+#include "tools/batch/BatchTool.h"
 #include "tools/batch/InterruptWatch.h"
 #include "tools/batch/ProgressOutput.h"
 
@@ -75,5 +76,5 @@ int PrintCommand::Execute(const BatchOptions& options, const BatchIo& io)
 
     if (!error.isEmpty())
         throw EPrinterError(error);
-    return interrupted ? Interrupted : 0;
+    return interrupted ? BatchTool::Interrupted : BatchTool::Done;
 }

@@ -9,8 +9,6 @@
 class PrintCommand : public BatchCommand
 {
 public:
-    static constexpr int Interrupted = 130;
-
     // The worker's waits; the program keeps 10000 ms and 100 ms.
     explicit PrintCommand(int firstWaitMs = 10000, int checkMs = 100);
 
