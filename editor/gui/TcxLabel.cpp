@@ -1,5 +1,6 @@
 #include "editor/gui/TcxLabel.h"
 
+#include "editor/gui/TQuickRepPage.h"
 #include "editor/gui/TSelectionShape.h"
 
 #include <QContextMenuEvent>
@@ -112,8 +113,8 @@ void TcxLabel::mouseMoveEvent(QMouseEvent* event)
 {
     if (OnMouseMove) {
         const QPoint p = event->position().toPoint();
-        OnMouseMove(this, event->buttons() & Qt::LeftButton ? Qt::LeftButton : Qt::NoButton, event->modifiers(),
-                    p.x(), p.y());
+        OnMouseMove(this, event->buttons() & Qt::LeftButton ? Qt::LeftButton : Qt::NoButton,
+            event->modifiers(), p.x(), p.y());
     }
 }
 
@@ -131,8 +132,8 @@ void TcxLabel::paintEvent(QPaintEvent* event)
     QLabel::paintEvent(event);
     // The selection frame stays first among the page's children, so it lies
     // beneath the elements; each element draws the part of it that it covers.
-    if (auto* shape = parentWidget() ? parentWidget()->findChild<TSelectionShape*>(QString(), Qt::FindDirectChildrenOnly)
-                                     : nullptr) {
+    const auto* page = qobject_cast<const TQuickRepPage*>(parentWidget());
+    if (TSelectionShape* shape = page ? page->SelectionShape() : nullptr) {
         if (shape->isVisible() && shape->geometry().intersects(geometry())) {
             QPainter painter(this);
             painter.translate(shape->pos() - pos());

@@ -7,29 +7,11 @@
 #include <QFontDatabase>
 #include <QImage>
 #include <QPainterPath>
-#include <QProcess>
 #include <QRawFont>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
-
-struct ToolRun
-{
-    QString out;
-    QString err;
-};
-
-// poppler's tools as a reader of the documents: what they print on standard
-// error is a complaint about the file.
-ToolRun tool(const QString& program, const QStringList& args)
-{
-    QProcess process;
-    process.start(program, args);
-    process.waitForFinished(60000);
-    return { QString::fromUtf8(process.readAllStandardOutput()),
-        QString::fromUtf8(process.readAllStandardError()) };
-}
 
 QFont font(const QString& family, double points, bool bold = false, bool italic = false)
 {
@@ -50,12 +32,12 @@ QPageLayout sheet(
 QImage renderPage(const QString& pdf, int page)
 {
     const QString prefix = pdf + QStringLiteral("-page");
-    const ToolRun run = tool(QStringLiteral("pdftoppm"),
+    const PrivateCups::ToolOutput run = PrivateCups::RunTool(QStringLiteral("pdftoppm"),
         { QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
             QStringLiteral("-singlefile"), QStringLiteral("-f"), QString::number(page),
             QStringLiteral("-l"), QString::number(page), pdf, prefix });
-    if (!run.err.isEmpty())
-        qWarning() << "pdftoppm:" << run.err;
+    if (!run.Err.isEmpty())
+        qWarning() << "pdftoppm:" << run.Err;
     return QImage(prefix + QStringLiteral(".png"));
 }
 
@@ -171,21 +153,23 @@ private slots:
             = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(".pdf"));
         QCOMPARE(renderToFile(run, pdf), QString());
 
-        const ToolRun info = tool(QStringLiteral("pdfinfo"), { pdf });
-        QCOMPARE(info.err, QString());
-        QVERIFY2(info.out.contains(QStringLiteral("Pages:           %1").arg(rows.size())),
-            qPrintable(info.out));
+        const PrivateCups::ToolOutput info
+            = PrivateCups::RunTool(QStringLiteral("pdfinfo"), { pdf });
+        QCOMPARE(info.Err, QString());
+        QVERIFY2(info.Out.contains(QStringLiteral("Pages:           %1").arg(rows.size())),
+            qPrintable(info.Out));
         if (!title.isEmpty())
-            QVERIFY2(info.out.contains(QStringLiteral("Title:           ") + title),
-                qPrintable(info.out));
+            QVERIFY2(info.Out.contains(QStringLiteral("Title:           ") + title),
+                qPrintable(info.Out));
         const QSizeF size = PrivateCups::PdfPageSizeMm(pdf);
         QVERIFY(qAbs(size.width() - layout.fullRect().width()) < 0.1);
         QVERIFY(qAbs(size.height() - layout.fullRect().height()) < 0.1);
 
-        const ToolRun fontList = tool(QStringLiteral("pdffonts"), { pdf });
-        QCOMPARE(fontList.err, QString());
+        const PrivateCups::ToolOutput fontList
+            = PrivateCups::RunTool(QStringLiteral("pdffonts"), { pdf });
+        QCOMPARE(fontList.Err, QString());
         const QStringList fontLines
-            = fontList.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+            = fontList.Out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
         QVERIFY(!fontLines.isEmpty());
         for (const QString& line : fontLines) {
             QVERIFY2(line.contains(QStringLiteral("CID TrueType")), qPrintable(line));
@@ -193,9 +177,9 @@ private slots:
                 qPrintable(line)); // embedded, subset, unicode
         }
 
-        const ToolRun text = tool(
+        const PrivateCups::ToolOutput text = PrivateCups::RunTool(
             QStringLiteral("pdftotext"), { QStringLiteral("-raw"), pdf, QStringLiteral("-") });
-        QCOMPARE(text.err, QString());
+        QCOMPARE(text.Err, QString());
         QString expected;
         for (const QStringList& row : rows) {
             for (const QString& value : row) {
@@ -204,7 +188,7 @@ private slots:
             }
             expected += QLatin1Char('\f');
         }
-        QCOMPARE(text.out, expected);
+        QCOMPARE(text.Out, expected);
 
         // Each value's first word starts at its element's top-left and is drawn.
         const QList<PrivateCups::PdfWord> words = PrivateCups::PdfWords(pdf);
@@ -269,7 +253,7 @@ private slots:
         run.Rows = { { "888888", "888888", "888888" } };
         const QString pdf = m_dir.filePath(QStringLiteral("bold.pdf"));
         QCOMPARE(renderToFile(run, pdf), QString());
-        QCOMPARE(tool(QStringLiteral("pdfinfo"), { pdf }).err, QString());
+        QCOMPARE(PrivateCups::RunTool(QStringLiteral("pdfinfo"), { pdf }).Err, QString());
         const QImage image = renderPage(pdf, 1);
         const int before = inkIn(image, QRectF(18, 18, 80, 15));
         const int bold = inkIn(image, QRectF(18, 58, 80, 15));

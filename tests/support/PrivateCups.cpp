@@ -35,11 +35,7 @@ bool writeText(const QString& path, const QString& text)
 
 QString runTool(const QString& program, const QStringList& args)
 {
-    QProcess process;
-    process.start(program, args);
-    if (!process.waitForFinished(60000))
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
+    return PrivateCups::RunTool(program, args).Out;
 }
 
 } // namespace
@@ -220,15 +216,19 @@ void PrivateCups::StopScheduler()
     QFile::remove(SocketPath());
 }
 
+PrivateCups::ToolOutput PrivateCups::RunTool(const QString& program, const QStringList& args)
+{
+    QProcess process;
+    process.start(program, args);
+    if (!process.waitForFinished(60000))
+        return {};
+    return {QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}
+
 bool PrivateCups::RestartScheduler()
 {
     StopScheduler();
     return startDaemon();
-}
-
-bool PrivateCups::IsRunning() const
-{
-    return m_daemon && m_daemon->state() == QProcess::Running;
 }
 
 bool PrivateCups::run(const QString& program, const QStringList& args, QString* output) const

@@ -53,7 +53,6 @@ public:
     // its printers and job history.
     void StopScheduler();
     bool RestartScheduler();
-    bool IsRunning() const;
 
     bool AddPrinter(const QString& name);
     bool RemovePrinter(const QString& name);
@@ -69,6 +68,15 @@ public:
     // Waits until at least count jobs exist (jobs arrive before submission
     // returns, so this rarely waits at all).
     bool WaitForJobs(int count, int timeoutMs = 10000) const;
+
+    // Runs a command-line tool to its end (at most a minute); empty output
+    // when it does not finish.
+    struct ToolOutput
+    {
+        QString Out;
+        QString Err;
+    };
+    static ToolOutput RunTool(const QString& program, const QStringList& args);
 
     // Helpers over poppler-utils for the spooled PDF documents.
     static int PdfPageCount(const QString& path);
