@@ -17,6 +17,12 @@ void TMainForm::BuildMenus()
     N6 = N2->addAction(QStringLiteral("Загрузить ..."));
     N7 = N2->addSeparator();
     N8 = N2->addAction(QStringLiteral("Выход"));
+    // Commands beyond the file ones: seeing, checking and continuing a run,
+    // and what helps placing the elements.
+    Print_Menu = MainMenu1->addMenu(QStringLiteral("Печать"));
+    Print_Menu->setObjectName(QStringLiteral("Print_Menu"));
+    View_Menu = MainMenu1->addMenu(QStringLiteral("Вид"));
+    View_Menu->setObjectName(QStringLiteral("View_Menu"));
     N9 = MainMenu1->addAction(QStringLiteral("О..."));
 
     N3->setObjectName(QStringLiteral("N3"));

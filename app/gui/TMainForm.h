@@ -89,6 +89,8 @@ public:
     QAction* N7 = nullptr;
     QAction* N8 = nullptr;
     QAction* N9 = nullptr;
+    QMenu* Print_Menu = nullptr;
+    QMenu* View_Menu = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QAction* N1 = nullptr;
 

@@ -214,11 +214,15 @@ void TestMainWindow::menus()
 {
     QCOMPARE(MainForm->menuBar()->objectName(), QStringLiteral("MainMenu1"));
     const QList<QAction*> bar = MainForm->menuBar()->actions();
-    QCOMPARE(bar.size(), 2);
+    QCOMPARE(bar.size(), 4);
     QCOMPARE(bar[0]->menu(), MainForm->N2);
     QCOMPARE(bar[0]->text(), QStringLiteral("Файл"));
-    QCOMPARE(bar[1]->objectName(), QStringLiteral("N9"));
-    QCOMPARE(bar[1]->text(), QStringLiteral("О..."));
+    QCOMPARE(bar[1]->menu(), MainForm->Print_Menu);
+    QCOMPARE(bar[1]->text(), QStringLiteral("Печать"));
+    QCOMPARE(bar[2]->menu(), MainForm->View_Menu);
+    QCOMPARE(bar[2]->text(), QStringLiteral("Вид"));
+    QCOMPARE(bar[3]->objectName(), QStringLiteral("N9"));
+    QCOMPARE(bar[3]->text(), QStringLiteral("О..."));
 
     const QList<QAction*> file = MainForm->N2->actions();
     const QStringList names{"N3", "N4", "N5", "N6", "N7", "N8"};
