@@ -1,6 +1,6 @@
+#include "app/gui/StandardDialogTranslations.h"
 #include "app/gui/TApplication.h"
 #include "app/gui/TMainForm.h"
-
 #include "editor/Exceptions.h"
 #include "printing/report/AllocatorTuning.h"
 
@@ -10,6 +10,8 @@ int main(int argc, char* argv[])
 {
     RaiseAllocatorThresholds();
     TApplication app(argc, argv);
+    // Without Qt's Russian catalogue the standard dialogs simply stay English.
+    InstallStandardDialogTranslations();
     try {
         TApplication::SetTitle(QStringLiteral("Zifferon"));
         TApplication::CreateForms();
