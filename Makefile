@@ -4,7 +4,7 @@ BUILD ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench build deps configure format clean fuzz
+.PHONY: run test bench build deps configure format clean fuzz package
 
 deps:
 	@sh tools/setup-deps.sh
@@ -25,6 +25,14 @@ run: build
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The Debian package, built from the tree above and copied here:
+# sudo apt install ./zifferon_<version>_<arch>.deb
+package: build
+	@rm -f $(BUILD)/zifferon_*.deb
+	@cd $(BUILD) && cpack -G DEB >cpack.log 2>&1 || { cat cpack.log; exit 1; }
+	@cp $(BUILD)/zifferon_*.deb .
+	@ls zifferon_*.deb
 
 bench: deps
 	@sh bench/setup-peer.sh

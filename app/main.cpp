@@ -4,6 +4,7 @@
 #include "editor/Exceptions.h"
 #include "printing/report/AllocatorTuning.h"
 
+#include <QIcon>
 #include <exception>
 
 int main(int argc, char* argv[])
@@ -12,6 +13,9 @@ int main(int argc, char* argv[])
     TApplication app(argc, argv);
     // Without Qt's Russian catalogue the standard dialogs simply stay English.
     InstallStandardDialogTranslations();
+    // Desktops match the window to its installed menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("zifferon"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("zifferon")));
     try {
         TApplication::SetTitle(QStringLiteral("Zifferon"));
         TApplication::CreateForms();
