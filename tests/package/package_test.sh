@@ -30,7 +30,7 @@ contents)
         /usr/share/icons/hicolor/scalable/apps/zifferon.svg \
         /usr/share/icons/hicolor/48x48/apps/zifferon.png \
         /usr/share/metainfo/org.zifferon.zifferon.metainfo.xml \
-        /usr/share/man/man1/zifferon.1 /usr/share/man/man1/zifferon-batch.1 \
+        /usr/share/man/man1/zifferon.1.gz /usr/share/man/man1/zifferon-batch.1.gz \
         /usr/share/bash-completion/completions/zifferon-batch; do
         grep -qx "$f" "$work/files" || fail "$f is not in the package"
     done
@@ -61,9 +61,9 @@ validate)
     ;;
 man)
     for page in zifferon zifferon-batch; do
-        warnings=$(MANWIDTH=80 man --warnings -l "$root/usr/share/man/man1/$page.1" 2>&1 >/dev/null)
+        warnings=$(MANWIDTH=80 man --warnings -l "$root/usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null)
         [ -z "$warnings" ] || fail "man $page: $warnings"
-        MANWIDTH=80 man -l "$root/usr/share/man/man1/$page.1" >"$work/$page.txt" 2>/dev/null
+        MANWIDTH=80 man -l "$root/usr/share/man/man1/$page.1.gz" >"$work/$page.txt" 2>/dev/null
         for section in NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" EXAMPLES; do
             grep -q "^$section" "$work/$page.txt" || fail "man $page has no $section"
         done
