@@ -1,9 +1,12 @@
 #include "MainWindowFixture.h"
 #include "editor/Exceptions.h"
+#include "layout_files/gui/TLayoutFileDialog.h"
 
+#include <QAbstractItemView>
 #include <QColorDialog>
 #include <QCompleter>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -32,6 +35,7 @@ private slots:
     void fileDialogCancelByMouseChangesNothing();
     void errorBoxOkByMouseKeepsSelection();
     void pressOnAboutBoxActsOnPage();
+    void completionListClosesWithTheDialog();
 };
 
 namespace {
@@ -180,6 +184,45 @@ void TestDialogsOverPage::pressOnAboutBoxActsOnPage()
     const QPoint onPage = MainForm->Zalt_QuickRep->mapFromGlobal(at);
     QCOMPARE(MainForm->StatusBar->PanelText(0),
         QStringLiteral("x=%1; y=%2").arg(onPage.x()).arg(onPage.y()));
+}
+
+void TestDialogsOverPage::completionListClosesWithTheDialog()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (const char* name : { "layout1.zif", "layout2.zif" }) {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("object Zalt_QuickRep: TQuickRep\r\nend\r\n");
+    }
+    QWidget* popup = nullptr;
+    F::AnswerDialog<QFileDialog>([&](QFileDialog* dialog) {
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(edit && edit->completer());
+        popup = edit->completer()->popup();
+        // The full path typed key by key; the folder's names come in while
+        // typing and the completion list opens with them.
+        QTest::keyClicks(edit, dir.path() + QStringLiteral("/layout"));
+        QTRY_VERIFY(popup->isVisible());
+        QTest::keyClicks(edit, QStringLiteral("1.zif"));
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    RunModal([] { MainForm->N6->trigger(); });
+    QVERIFY(popup);
+    QVERIFY(!popup->isVisible());
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+
+    // The next click on the page is a click on the page.
+    F::Create(100, 100);
+    F::Click(F::OnPage(420, 300));
+    QCOMPARE(MainForm->SelectedElement, nullptr);
+
+    // Names of the folder arriving late would open the list again.
+    auto* completer
+        = MainForm->OpenDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->completer();
+    completer->complete();
+    QVERIFY(popup->isVisible());
+    QTRY_VERIFY(!popup->isVisible());
 }
 
 ZIFFERON_GUI_TEST_MAIN(TestDialogsOverPage)
