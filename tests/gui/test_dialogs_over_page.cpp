@@ -69,9 +69,29 @@ QAbstractButton* DialogButton(QWidget* dialog, QDialogButtonBox::StandardButton 
     return buttons ? buttons->button(which) : nullptr;
 }
 
+// A dialog that a failed answer left open would hold the test forever; it is
+// closed after a while, so that the checks fail instead.
+class ModalWatchdog
+{
+public:
+    ModalWatchdog()
+    {
+        m_timer.setInterval(15000);
+        QObject::connect(&m_timer, &QTimer::timeout, [] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                dialog->reject();
+        });
+        m_timer.start();
+    }
+
+private:
+    QTimer m_timer;
+};
+
 // Runs a command that opens a modal dialog, and waits until it is answered.
 void RunModal(const std::function<void()>& command)
 {
+    ModalWatchdog watchdog;
     bool done = false;
     QTimer::singleShot(0, qApp, [&done, command] {
         command();
@@ -155,6 +175,7 @@ void TestDialogsOverPage::errorBoxOkByMouseKeepsSelection()
         clicked = true;
     });
     // Any handler's exception ends in the error box.
+    ModalWatchdog watchdog;
     QTimer::singleShot(0, qApp, [] { throw EReadError(QStringLiteral("Stream read error")); });
     QTRY_VERIFY(clicked);
     QTRY_VERIFY(!QApplication::activeModalWidget());
