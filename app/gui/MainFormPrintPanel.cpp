@@ -1,11 +1,11 @@
 #include "app/gui/FormPlacement.h"
+#include "app/gui/TGroupBox.h"
 #include "app/gui/TMainForm.h"
 #include "editor/gui/TsSpinEdit.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QPushButton>
 
 namespace {
@@ -18,7 +18,8 @@ TsSpinEdit* PlaceCountBox(QWidget* parent, const char* name, int top)
     return box;
 }
 
-QCheckBox* PlaceCheckBox(QWidget* parent, const char* name, const QString& caption, int left, int top, int width)
+QCheckBox* PlaceCheckBox(
+    QWidget* parent, const char* name, const QString& caption, int left, int top, int width)
 {
     auto* box = PlaceControl<QCheckBox>(parent, name, left, top, width, 17);
     box->setText(caption);
@@ -30,7 +31,7 @@ QCheckBox* PlaceCheckBox(QWidget* parent, const char* name, const QString& capti
 
 void TMainForm::BuildPrintPanel(QWidget* client)
 {
-    GroupBox3 = PlaceControl<QGroupBox>(client, "GroupBox3", 516, 3, 301, 118);
+    GroupBox3 = PlaceControl<TGroupBox>(client, "GroupBox3", 516, 3, 301, 118);
     GroupBox3->setTitle(QStringLiteral(" Печать "));
 
     PlaceLabel(GroupBox3, QStringLiteral("Принтер:"), 9, 18);
@@ -41,9 +42,10 @@ void TMainForm::BuildPrintPanel(QWidget* client)
     PlaceLabel(GroupBox3, QStringLiteral("Кол-во копий:"), 10, 75);
     CopyCount_sSpinEdit = PlaceCountBox(GroupBox3, "CopyCount_sSpinEdit", 69);
 
-    ReverseMode_CheckBox = PlaceCheckBox(GroupBox3, "ReverseMode_CheckBox", QStringLiteral("С конца"), 177, 51, 115);
+    ReverseMode_CheckBox
+        = PlaceCheckBox(GroupBox3, "ReverseMode_CheckBox", QStringLiteral("С конца"), 177, 51, 115);
     SingleTaskPrinting_CheckBox = PlaceCheckBox(GroupBox3, "SingleTaskPrinting_CheckBox",
-                                                QStringLiteral("Печать одним заданием"), 8, 96, 148);
+        QStringLiteral("Печать одним заданием"), 8, 96, 148);
 
     StartPause_Button = PlaceControl<QPushButton>(GroupBox3, "StartPause_Button", 180, 75, 112, 37);
     StartPause_Button->setText(QStringLiteral("Старт"));

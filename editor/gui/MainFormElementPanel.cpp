@@ -1,11 +1,11 @@
 #include "app/gui/FormPlacement.h"
+#include "app/gui/TGroupBox.h"
 #include "app/gui/TMainForm.h"
 #include "editor/gui/TsColorSelect.h"
 #include "editor/gui/TsDecimalSpinEdit.h"
 #include "editor/gui/TsSpinEdit.h"
 
 #include <QComboBox>
-#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -23,7 +23,7 @@ TsSpinEdit* PlaceCoordinateBox(QWidget* parent, const char* name, int top)
 
 void TMainForm::BuildElementPanel(QWidget* client)
 {
-    GroupBox2 = PlaceControl<QGroupBox>(client, "GroupBox2", 171, 3, 343, 118);
+    GroupBox2 = PlaceControl<TGroupBox>(client, "GroupBox2", 171, 3, 343, 118);
     GroupBox2->setTitle(QStringLiteral(" Нумерующий элемент  "));
 
     PlaceLabel(GroupBox2, QStringLiteral("Шрифт"), 9, 26);
@@ -31,7 +31,8 @@ void TMainForm::BuildElementPanel(QWidget* client)
     Font_ComboBox->setMaxVisibleItems(20);
 
     PlaceLabel(GroupBox2, QStringLiteral("Размер:"), 9, 47);
-    FontSize_sDecimalSpinEdit = PlaceControl<TsDecimalSpinEdit>(GroupBox2, "FontSize_sDecimalSpinEdit", 120, 42, 58, 23);
+    FontSize_sDecimalSpinEdit
+        = PlaceControl<TsDecimalSpinEdit>(GroupBox2, "FontSize_sDecimalSpinEdit", 120, 42, 58, 23);
     FontSize_sDecimalSpinEdit->SetDecimalPlaces(0);
     FontSize_sDecimalSpinEdit->SetIncrement(1);
     FontSize_sDecimalSpinEdit->SetMinValue(1);
@@ -67,7 +68,7 @@ void TMainForm::ConnectElementPanel()
     // The user's pick only: selecting an element sets the index quietly.
     connect(Font_ComboBox, &QComboBox::activated, this, [this] { Font_ComboBoxChange(); });
     connect(FontSize_sDecimalSpinEdit, &TsDecimalSpinEdit::changed, this,
-            [this] { FontSize_sDecimalSpinEditChange(); });
+        [this] { FontSize_sDecimalSpinEditChange(); });
     connect(sColorSelect, &TsColorSelect::changed, this, [this] { sColorSelectChange(); });
     connect(X_sSpinEdit, &TsSpinEdit::changed, this, [this] { X_sSpinEditChange(); });
     connect(Y_sSpinEdit, &TsSpinEdit::changed, this, [this] { Y_sSpinEditChange(); });

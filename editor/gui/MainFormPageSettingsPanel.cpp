@@ -1,10 +1,10 @@
 #include "app/gui/FormPlacement.h"
+#include "app/gui/TGroupBox.h"
 #include "app/gui/TMainForm.h"
 #include "editor/gui/TsDecimalSpinEdit.h"
 #include "layout_files/PageSettingsAfterLoad.h"
 
 #include <QComboBox>
-#include <QGroupBox>
 #include <QRadioButton>
 
 namespace {
@@ -22,7 +22,7 @@ TsDecimalSpinEdit* PlaceMillimetreBox(QWidget* parent, const char* name, int top
 
 void TMainForm::BuildPageSettingsPanel(QWidget* client)
 {
-    GroupBox1 = PlaceControl<QGroupBox>(client, "GroupBox1", 3, 3, 166, 118);
+    GroupBox1 = PlaceControl<TGroupBox>(client, "GroupBox1", 3, 3, 166, 118);
     GroupBox1->setTitle(QStringLiteral(" Параметры страницы "));
 
     RadioButton1 = PlaceControl<QRadioButton>(GroupBox1, "RadioButton1", 12, 17, 70, 17);
@@ -33,13 +33,16 @@ void TMainForm::BuildPageSettingsPanel(QWidget* client)
 
     PlaceLabel(GroupBox1, QStringLiteral("Размер"), 87, 18);
     PageSize_ComboBox = PlaceControl<QComboBox>(GroupBox1, "PageSize_ComboBox", 87, 33, 73, 21);
-    PageSize_ComboBox->addItems({QStringLiteral("А4"), QStringLiteral("А3"), QStringLiteral("Др...")});
+    PageSize_ComboBox->addItems(
+        { QStringLiteral("А4"), QStringLiteral("А3"), QStringLiteral("Др...") });
     PageSize_ComboBox->setCurrentIndex(kPaperSizeItemA4);
 
     PlaceLabel(GroupBox1, QStringLiteral("Ширина"), 39, 69);
-    PageWidth_sDecimalSpinEdit = PlaceMillimetreBox(GroupBox1, "PageWidth_sDecimalSpinEdit", 64, 210);
+    PageWidth_sDecimalSpinEdit
+        = PlaceMillimetreBox(GroupBox1, "PageWidth_sDecimalSpinEdit", 64, 210);
     PlaceLabel(GroupBox1, QStringLiteral("Высота"), 39, 96);
-    PageHeight_sDecimalSpinEdit = PlaceMillimetreBox(GroupBox1, "PageHeight_sDecimalSpinEdit", 91, 297);
+    PageHeight_sDecimalSpinEdit
+        = PlaceMillimetreBox(GroupBox1, "PageHeight_sDecimalSpinEdit", 91, 297);
     PlaceLabel(GroupBox1, QStringLiteral("мм"), 144, 69);
     PlaceLabel(GroupBox1, QStringLiteral("мм"), 144, 96);
 }
@@ -58,7 +61,7 @@ void TMainForm::ConnectPageSettingsPanel()
     });
     connect(PageSize_ComboBox, &QComboBox::activated, this, [this] { PageSize_ComboBoxChange(); });
     connect(PageWidth_sDecimalSpinEdit, &TsDecimalSpinEdit::changed, this,
-            [this] { PageWidth_sDecimalSpinEditChange(); });
+        [this] { PageWidth_sDecimalSpinEditChange(); });
     connect(PageHeight_sDecimalSpinEdit, &TsDecimalSpinEdit::changed, this,
-            [this] { PageHeight_sDecimalSpinEditChange(); });
+        [this] { PageHeight_sDecimalSpinEditChange(); });
 }

@@ -5,6 +5,9 @@
 #include "editor/gui/TcxLabel.h"
 #include "editor/gui/TsSpinEdit.h"
 
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -15,12 +18,27 @@ namespace {
 // that does not count as page.
 constexpr int kScrollButtonSize = 16;
 constexpr int kEdgeStrip = 4;
+
+// The colour, file and message dialogs are answered where they lie: a click
+// on one of them, or on a window one of them opened, is no click on the page
+// beneath. The program's own forms (the About box) are tracked like the main
+// window.
+bool BelongsToStandardDialog(const QWindow* window)
+{
+    for (const QWidget* w = QWidget::find(window->winId()); w; w = w->parentWidget()) {
+        if (qobject_cast<const QColorDialog*>(w) || qobject_cast<const QFileDialog*>(w)
+            || qobject_cast<const QMessageBox*>(w))
+            return true;
+    }
+    return false;
+}
 } // namespace
 
 void TMainForm::AppMessageFilter(QObject* receiver, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
+    if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress
+        && type != QEvent::MouseButtonRelease)
         return;
     // A pointer event reaches its top-level window first and is then passed
     // on to widgets; acting on the window's copy handles each event once.
@@ -28,14 +46,16 @@ void TMainForm::AppMessageFilter(QObject* receiver, QEvent* event)
         return;
     // Menus and drop-down lists track the pointer on their own: a click on a
     // menu item or list entry lying over the page is no click on the page.
-    if (static_cast<const QWindow*>(receiver)->type() == Qt::Popup)
+    const auto* window = static_cast<const QWindow*>(receiver);
+    if (window->type() == Qt::Popup || BelongsToStandardDialog(window))
         return;
     const auto* mouse = static_cast<const QMouseEvent*>(event);
     if (type != QEvent::MouseMove && mouse->button() != Qt::LeftButton)
         return;
 
     // A drag lasts while the left button is held, wherever it is let go.
-    if (type == QEvent::MouseButtonRelease || (type == QEvent::MouseMove && !(mouse->buttons() & Qt::LeftButton)))
+    if (type == QEvent::MouseButtonRelease
+        || (type == QEvent::MouseMove && !(mouse->buttons() & Qt::LeftButton)))
         Dragging = false;
 
     const QPoint screenPos = mouse->globalPosition().toPoint();
@@ -52,7 +72,8 @@ void TMainForm::AppMessageFilter(QObject* receiver, QEvent* event)
 bool TMainForm::IsInWorkArea(const QPoint& screenPos) const
 {
     const QPoint q = Zalt_QuickRep->mapFromGlobal(screenPos);
-    if (q.x() < 0 || q.y() < 0 || q.x() >= Zalt_QuickRep->width() || q.y() >= Zalt_QuickRep->height())
+    if (q.x() < 0 || q.y() < 0 || q.x() >= Zalt_QuickRep->width()
+        || q.y() >= Zalt_QuickRep->height())
         return false;
     const QPoint s = ScrollBox->viewport()->mapFromGlobal(screenPos);
     if (s.x() < 0 || s.y() < 0)
@@ -70,7 +91,8 @@ void TMainForm::DeselectIfOutside(int x, int y)
     if (!e)
         return;
     // Both far edges count as inside.
-    const bool inside = e->Left() <= x && x <= e->Left() + e->Width() && e->Top() <= y && y <= e->Top() + e->Height();
+    const bool inside = e->Left() <= x && x <= e->Left() + e->Width() && e->Top() <= y
+        && y <= e->Top() + e->Height();
     if (!inside)
         DeselectElement();
 }
@@ -89,7 +111,8 @@ void TMainForm::DragSelected(int x, int y)
     Selection_Shape->move(e->Left(), e->Top());
 }
 
-void TMainForm::Label0MouseDown(TcxLabel* element, Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y)
+void TMainForm::Label0MouseDown(
+    TcxLabel* element, Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y)
 {
     if (button != Qt::LeftButton)
         return;
@@ -106,9 +129,7 @@ void TMainForm::Label0MouseUp(TcxLabel*, Qt::MouseButton, Qt::KeyboardModifiers,
     Dragging = false;
 }
 
-void TMainForm::Label0MouseMove(TcxLabel*, Qt::MouseButton, Qt::KeyboardModifiers, int, int)
-{
-}
+void TMainForm::Label0MouseMove(TcxLabel*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) { }
 
 void TMainForm::Label0Click(TcxLabel* element)
 {

@@ -1,5 +1,8 @@
 #include "layout_files/gui/TLayoutFileDialog.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QEvent>
 #include <QLineEdit>
 
 TLayoutFileDialog::TLayoutFileDialog(QWidget* parent, QFileDialog::AcceptMode mode)
@@ -20,9 +23,12 @@ TLayoutFileDialog::TLayoutFileDialog(QWidget* parent, QFileDialog::AcceptMode mo
 
 bool TLayoutFileDialog::Execute()
 {
+    auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (edit && edit->completer())
+        edit->completer()->popup()->installEventFilter(this);
     if (!m_fileName.isEmpty()) {
         selectFile(m_fileName);
-    } else if (auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+    } else if (edit) {
         // Nothing confirmed yet: whatever was typed before a cancel goes.
         edit->clear();
     }
@@ -33,4 +39,29 @@ bool TLayoutFileDialog::Execute()
         return false;
     m_fileName = files.first();
     return true;
+}
+
+bool TLayoutFileDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    // The names of a typed folder can arrive after the dialog has closed, and
+    // the completion list would then open by itself over the main window.
+    if (event->type() == QEvent::Show && !isVisible()) {
+        if (auto* popup = qobject_cast<QWidget*>(watched))
+            QMetaObject::invokeMethod(popup, &QWidget::hide, Qt::QueuedConnection);
+    }
+    return QFileDialog::eventFilter(watched, event);
+}
+
+void TLayoutFileDialog::hideEvent(QHideEvent* event)
+{
+    // The completion list (a window without a parent) and the drop-down lists
+    // of the dialog are windows of their own: left open, one would stay over
+    // the main window and take its next click.
+    for (QCompleter* completer : findChildren<QCompleter*>())
+        completer->popup()->hide();
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (w->isWindow() && w->windowType() == Qt::Popup && w->isVisible())
+            w->hide();
+    }
+    QFileDialog::hideEvent(event);
 }

@@ -17,6 +17,11 @@ public:
 
     const QString& FileName() const { return m_fileName; }
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+
 private:
     QString m_fileName;
 };
