@@ -54,10 +54,11 @@ private:
             m_tokens.error(QStringLiteral("Identifier expected"));
     }
 
+    // The mark stands between doubled quotes: users' scripts match this exact text.
     void expectChar(char c) const
     {
         if (!m_tokens.isChar(c))
-            m_tokens.error(QStringLiteral("'%1' expected").arg(QLatin1Char(c)));
+            m_tokens.error(QStringLiteral("''%1'' expected").arg(QLatin1Char(c)));
     }
 
     QString symbolText() const { return QString::fromLatin1(m_tokens.token().text); }

@@ -118,8 +118,8 @@ private slots:
             head + "  object TcxLabel\r\n  end", "EParserError: OBJECT expected on line 3");
         row("property after child", head + "  object C\r\n  end\r\n  Left = 1\r\nend\r\n",
             "EParserError: OBJECT expected on line 4");
-        row("missing equals", head + "  Left 1\r\nend\r\n", "EParserError: '=' expected on line 2");
-        row("equals on next line", head + "  Left\r\n\r\n  1\r\nend\r\n", "EParserError: '=' expected on line 4");
+        row("missing equals", head + "  Left 1\r\nend\r\n", "EParserError: ''='' expected on line 2");
+        row("equals on next line", head + "  Left\r\n\r\n  1\r\nend\r\n", "EParserError: ''='' expected on line 4");
         row("path ends with dot", head + "  Frame. = 1\r\nend\r\n", "EParserError: Identifier expected on line 2");
         row("property name is a number", head + "  5 = 1\r\nend\r\n", "EParserError: Identifier expected on line 2");
         row("unclosed string", head + "  Caption = 'abc\r\nend\r\n", "EParserError: Invalid string constant on line 2");
@@ -129,8 +129,10 @@ private slots:
         row("plus at end", head + "  Caption = 'a' +", "EParserError: String expected on line 2");
         row("position not a number", "object A: B [x]\r\nend\r\n", "EParserError: Number expected on line 1");
         row("position a float", "object A: B [1.5]\r\nend\r\n", "EParserError: Number expected on line 1");
-        row("position unclosed", "object A: B [1 x\r\nend\r\n", "EParserError: ']' expected on line 1");
-        row("set without comma", withValue("[a b]"), "EParserError: ',' expected on line 2");
+        row("position unclosed", "object A: B [1 x\r\nend\r\n", "EParserError: '']'' expected on line 1");
+        row("set without comma", withValue("[a b]"), "EParserError: '','' expected on line 2");
+        row("set cut off after name", head + "  X = [a\r\n", "EParserError: '','' expected on line 3");
+        row("equals replaced by colon", head + "  Left: 1\r\nend\r\n", "EParserError: ''='' expected on line 2");
         row("set with number", withValue("[a, 1]"), "EParserError: Identifier expected on line 2");
         row("set trailing comma", withValue("[a,]"), "EParserError: Identifier expected on line 2");
         row("comma in list", withValue("(1, 2)"), "EParserError: Invalid property value on line 2");
@@ -141,7 +143,7 @@ private slots:
         row("reference ends with dot", withValue("MainForm."), "EParserError: Identifier expected on line 2");
         row("collection without item", withValue("<\r\n    thing\r\n    end>"), "EParserError: item expected on line 3");
         row("collection item order float", withValue("<item [2.5] end>"), "EParserError: Number expected on line 2");
-        row("collection item order unclosed", withValue("<item [2 end>"), "EParserError: ']' expected on line 2");
+        row("collection item order unclosed", withValue("<item [2 end>"), "EParserError: '']'' expected on line 2");
         row("collection cut off", head + "  X = <\r\n    item\r\n", "EParserError: Identifier expected on line 4");
         row("binary bad digit", withValue("{0G}"), "EParserError: Invalid binary value on line 2");
         row("binary odd digits", withValue("{ABC}"), "EParserError: Invalid binary value on line 2");
