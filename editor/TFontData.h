@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QString>
 
+#include <optional>
+
 // A font as elements and the print report carry it. The height in screen
 // pixels is what is stored (negative: a character height); the size in points
 // is derived from it with the screen's pixels per inch.
@@ -20,7 +22,10 @@ struct TFontData
     int Pitch = 0;   // fpDefault
 
     int Size() const;
+    // Sets the height for a size, held to the 32-bit range.
     void SetSize(int points);
+    // The height a size gives, or nothing when it does not fit in 32 bits.
+    static std::optional<int> HeightForSize(int points);
 
     // The font for drawing, sized in points so that it scales to any device.
     QFont ToQFont() const;

@@ -1,6 +1,7 @@
 #include "layout_files/LayoutApplier.h"
 
 #include "editor/Exceptions.h"
+#include "editor/TFontData.h"
 #include "layout_files/PageStartupValues.h"
 #include "layout_files/PropertyTable.h"
 #include "layout_files/PropertyValues.h"
@@ -75,6 +76,16 @@ void keepPageLine(
 int integerOf(const PropertyDef& def, const LayoutValue& value)
 {
     return IntegerOf(def, value).value_or(0);
+}
+
+// A size line stores the height it gives; one whose height needs more than
+// 32 bits is refused like any other integer that does not fit.
+int heightForSize(const PropertyDef& def, const LayoutValue& value)
+{
+    const std::optional<int> height = TFontData::HeightForSize(integerOf(def, value));
+    if (!height)
+        throw EReadError(QStringLiteral("Invalid property value"));
+    return *height;
 }
 
 QString wrap(const QString& object, const QString& path, const QString& message)
@@ -161,10 +172,8 @@ void LayoutApplier::setPageValue(
             "Page.LeftMargin", "Page.RightMargin", "Page.ColumnSpace" };
         page.SetValue(static_cast<int>(margins.indexOf(path)), value.floating * 10.0);
     } else if (path == QLatin1String("Font.Size")) {
-        TFontData font;
-        font.SetSize(integerOf(def, value));
-        keepPageLine(
-            m_layout.Stored, QStringLiteral("Font.Height"), LayoutValue::fromInteger(font.Height));
+        keepPageLine(m_layout.Stored, QStringLiteral("Font.Height"),
+            LayoutValue::fromInteger(heightForSize(def, value)));
     } else if (path == QLatin1String("DataSet")) {
         m_dataSet = value.text;
     } else if (path == QLatin1String("Functions.Strings")) {
@@ -299,14 +308,12 @@ void LayoutApplier::setElementValue(LayoutElement& element, ElementState& state,
         else if (name == QLatin1String("Pitch"))
             font.Pitch = EnumerationOf(def.names, value).value_or(0);
         else if (name == QLatin1String("Size"))
-            font.SetSize(integerOf(def, value));
+            font.Height = heightForSize(def, value);
         else if (name == QLatin1String("Style"))
             font.Style = static_cast<int>(SetOf(def.names, value).value_or(0));
     } else if (path.endsWith(QLatin1String(".Font.Size"))) {
-        TFontData font;
-        font.SetSize(integerOf(def, value));
         upsert(element.Extra, path.chopped(4) + QStringLiteral("Height"),
-            LayoutValue::fromInteger(font.Height));
+            LayoutValue::fromInteger(heightForSize(def, value)));
     } else if (def.stored) {
         upsert(element.Extra, path, value);
     }
