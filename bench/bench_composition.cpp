@@ -1,6 +1,6 @@
 // Composing a long run: 10000 pages of 4 elements, forward and reversed; its
 // time in this process, its peak memory in fresh child processes (median of
-// 3 each).
+// 3 each). Then two pages of 16000 and of 32000 elements.
 #include "bench/ChildRun.h"
 #include "printing/PrintComposition.h"
 #include "printing/PrintReport.h"
@@ -65,6 +65,28 @@ Timing median(bool reverse, int runs)
     std::sort(wall.begin(), wall.end());
     std::sort(cpu.begin(), cpu.end());
     return { wall[wall.size() / 2], cpu[cpu.size() / 2] };
+}
+
+// A layout with very many elements, each its own column, composed for two
+// pages: the cost of resolving the column names.
+double manyElementsMs(int count, int runs)
+{
+    std::vector<LayoutElement> items(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        items[i].Tag = i + 1;
+        items[i].Caption = QStringLiteral("%1").arg(i + 1, 6, 10, QLatin1Char('0'));
+    }
+    TQRPage page;
+    std::vector<double> cpu;
+    for (int i = 0; i < runs; ++i) {
+        PrintReport report;
+        TClientDataSet table;
+        const double cpuStart = threadCpuMs();
+        PreparePrintData(page, -1, items, 2, 1, false, report, table);
+        cpu.push_back(threadCpuMs() - cpuStart);
+    }
+    std::sort(cpu.begin(), cpu.end());
+    return cpu[cpu.size() / 2];
 }
 
 // Bytes the open table holds for its rows.
@@ -139,6 +161,8 @@ int main(int argc, char** argv)
     std::printf("composition_10000x4_reverse_median_cpu\t%.3f\tms\n", reverse.cpuMs);
     std::printf(
         "composition_10000x4_table_bytes\t%lld\tbytes\n", static_cast<long long>(tableBytes()));
+    for (int count : { 16000, 32000 })
+        std::printf("composition_2x%d_median_cpu\t%.3f\tms\n", count, manyElementsMs(count, 5));
     std::fflush(stdout);
 
     const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();

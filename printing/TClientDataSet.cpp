@@ -36,12 +36,7 @@ int TClientDataSet::requireColumn(const QString& column) const
 
 int TClientDataSet::ColumnIndex(const QString& column) const
 {
-    // Field names compare without regard to case, as the platform's do.
-    for (int i = 0; i < m_columns.size(); ++i) {
-        if (m_columns[i].compare(column, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
+    return m_columnIndex.value(nameKey(column), -1);
 }
 
 QStringView TClientDataSet::CutToFieldSize(QStringView text)
@@ -88,14 +83,15 @@ void TClientDataSet::store(StoredCell& cell, QStringView text)
 void TClientDataSet::ClearFieldDefs()
 {
     m_defs.clear();
+    m_defIndex.clear();
 }
 
 void TClientDataSet::AddFieldDef(const QString& name)
 {
-    for (const QString& def : std::as_const(m_defs)) {
-        if (def.compare(name, Qt::CaseInsensitive) == 0)
-            throw EComponentError(QStringLiteral("A component named %1 already exists").arg(name));
-    }
+    const QString key = nameKey(name);
+    if (m_defIndex.contains(key))
+        throw EComponentError(QStringLiteral("A component named %1 already exists").arg(name));
+    m_defIndex.insert(key, int(m_defs.size()));
     m_defs.append(name);
 }
 
@@ -103,6 +99,7 @@ void TClientDataSet::CreateDataSet()
 {
     Close();
     m_columns = m_defs;
+    m_columnIndex = m_defIndex;
     m_active = true;
 }
 
@@ -113,6 +110,7 @@ void TClientDataSet::Close()
     std::vector<QString>().swap(m_long);
     m_rowCount = 0;
     m_columns.clear();
+    m_columnIndex.clear();
     m_active = false;
     m_current = -1;
     m_pending = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -107,9 +108,15 @@ private:
             + static_cast<std::size_t>(column);
     }
 
+    // Names compare without regard to case; each list has its index by the
+    // case-folded name, so a look-up does not walk the columns.
+    static QString nameKey(const QString& name) { return name.toCaseFolded(); }
+
     QString m_name;
     QStringList m_defs;
+    QHash<QString, int> m_defIndex;
     QStringList m_columns;
+    QHash<QString, int> m_columnIndex;
     std::vector<StoredCell> m_cells; // row after row, FieldCount cells each
     std::vector<QString> m_long;
     int m_rowCount = 0;
