@@ -1,0 +1,198 @@
+#include "tests/support/PrivateCups.h"
+#include "tests/support/TestFiles.h"
+#include "tools/batch/BatchOptions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+// The real zifferon-batch executable given what a careless or hostile caller
+// might hand it: options Qt knows too, odd file names, special files.
+namespace {
+
+struct Outcome
+{
+    int code = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Outcome finish(QProcess& process)
+{
+    Outcome outcome;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return outcome;
+    outcome.code = process.exitCode();
+    outcome.out = process.readAllStandardOutput();
+    outcome.err = process.readAllStandardError();
+    return outcome;
+}
+
+void startBatch(QProcess& process, const QStringList& args)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZIFFERON_BATCH_WAIT_MS"), QStringLiteral("40,10"));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(ZIFFERON_BATCH_EXECUTABLE), args);
+}
+
+Outcome runBatch(const QStringList& args)
+{
+    QProcess process;
+    startBatch(process, args);
+    return finish(process);
+}
+
+QByteArray formatted(const QString& fixture)
+{
+    QByteArray text = TestFiles::FixtureBytes(fixture);
+    return text.replace("    Style.Color = clWhite\r\n", "");
+}
+
+} // namespace
+
+class TestBatchHostile : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<PrivateCups> m_cups;
+    QTemporaryDir m_dir;
+
+    QString inDir(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_cups = std::make_unique<PrivateCups>();
+        QVERIFY2(m_cups->Start(), qPrintable(m_cups->ErrorString()));
+    }
+
+    void cleanupTestCase() { m_cups.reset(); }
+
+    // Every documented option reaches the tool, none is taken by Qt on the way.
+    void documentedOptions_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("out");
+        const QString two = TestFiles::Fixture(QStringLiteral("two_elements.zif"));
+        QTest::newRow("check") << QStringList { "check", two } << QByteArray();
+        QTest::newRow("format") << QStringList { "format", two } << formatted("two_elements.zif");
+        QTest::newRow("compose") << QStringList { "compose", two, "--pages", "3" }
+                                 << QByteArray("000100\t5\n000101\t6\n000102\t7\n");
+        QTest::newRow("compose --reverse") << QStringList { "compose", two, "--pages", "3",
+            "--reverse" } << QByteArray("000102\t7\n000101\t6\n000100\t5\n");
+        QTest::newRow("--reverse first") << QStringList { "compose", "--reverse", two, "--pages",
+            "2" } << QByteArray("000101\t6\n000100\t5\n");
+        QTest::newRow("--help") << QStringList { "--help" } << BatchOptions::Usage().toUtf8();
+        QTest::newRow("command --help")
+            << QStringList { "export", two, "--help" } << BatchOptions::Usage().toUtf8();
+        QTest::newRow("--version")
+            << QStringList { "--version" } << QByteArray("zifferon-batch " ZIFFERON_VERSION "\n");
+    }
+
+    void documentedOptions()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, out);
+        const Outcome r = runBatch(args);
+        QCOMPARE(r.err, QByteArray());
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out, out);
+    }
+
+    void printOptions_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QString>("printer");
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<QString>("firstSheet");
+        QTest::newRow("printer, copies, reverse")
+            << QStringList { "--pages", "11", "--printer", "Zifferon_C", "--copies", "2",
+                   "--reverse" }
+            << QStringList { "Нумерация с 1 по 10", "Нумерация с 11 по 11" } << "Zifferon_C" << 2
+            << "000010";
+        QTest::newRow("single job, reverse")
+            << QStringList { "--single-job", "--reverse", "--pages", "12" }
+            << QStringList { "Нумерация с 1 по 12" } << "Zifferon_B" << 1 << "000011";
+    }
+
+    void printOptions()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QStringList, titles);
+        QFETCH(QString, printer);
+        QFETCH(int, copies);
+        QFETCH(QString, firstSheet);
+        const qsizetype before = m_cups->Jobs().size();
+        const Outcome r
+            = runBatch(QStringList { "print", TestFiles::Fixture("example_a4.zif") } + options);
+        QCOMPARE(r.code, 0);
+        QVERIFY(r.out.isEmpty());
+        QVERIFY(m_cups->WaitForJobs(int(before + titles.size())));
+        const QList<PrivateCups::Job> jobs = m_cups->Jobs().mid(before);
+        QStringList names;
+        for (const PrivateCups::Job& job : jobs) {
+            names << job.Name;
+            QCOMPARE(job.Printer, printer);
+            QCOMPARE(job.Copies, copies);
+        }
+        QCOMPARE(names, titles);
+        const QString text = PrivateCups::PdfText(jobs.first().DocumentPath, 1);
+        QVERIFY2(text.contains(firstSheet), qPrintable(text));
+    }
+
+    void exportOptions()
+    {
+        const QString pdf = inDir(QStringLiteral("options.pdf"));
+        const Outcome r = runBatch({ "export", "--reverse", TestFiles::Fixture("two_elements.zif"),
+            "--output", pdf, "--pages", "12" });
+        QCOMPARE(r.err, QByteArray());
+        QCOMPARE(r.code, 0);
+        QCOMPARE(PrivateCups::PdfPageCount(pdf), 12);
+        const QString first = PrivateCups::PdfText(pdf, 1);
+        QVERIFY2(first.contains("000111"), qPrintable(first));
+    }
+
+    // Qt's own command-line options are nothing to the tool: each is a usage
+    // error like any other unknown option.
+    void qtOptionsAreUnknown_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("reason");
+        const QString two = TestFiles::Fixture(QStringLiteral("two_elements.zif"));
+        const QStringList compose { "compose", two, "--pages", "3" };
+        QTest::newRow("-reverse") << compose + QStringList { "-reverse" }
+                                  << "'-reverse' is not an option of compose";
+        QTest::newRow("-platform") << compose + QStringList { "-platform", "xcb" }
+                                   << "'-platform' is not an option of compose";
+        QTest::newRow("--platform") << compose + QStringList { "--platform", "offscreen" }
+                                    << "'--platform' is not an option of compose";
+        QTest::newRow("-qwindowgeometry") << compose + QStringList { "-qwindowgeometry", "9x9" }
+                                          << "'-qwindowgeometry' is not an option of compose";
+        QTest::newRow("-style") << QStringList { "check", two, "-style", "fusion" }
+                                << "'-style' is not an option of check";
+        QTest::newRow("-session") << QStringList { "check", two, "-session", "x" }
+                                  << "'-session' is not an option of check";
+        QTest::newRow("--reverse on check")
+            << QStringList { "check", two, "--reverse" } << "'--reverse' is not an option of check";
+    }
+
+    void qtOptionsAreUnknown()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, reason);
+        const Outcome r = runBatch(args);
+        QCOMPARE(r.code, 2);
+        QVERIFY(r.out.isEmpty());
+        QCOMPARE(QString::fromUtf8(r.err.left(r.err.indexOf('\n'))),
+            QStringLiteral("zifferon-batch: ") + reason);
+    }
+};
+
+QTEST_MAIN(TestBatchHostile)
+#include "test_batch_hostile.moc"
