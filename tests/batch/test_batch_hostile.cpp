@@ -7,7 +7,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 // The real zifferon-batch executable given what a careless or hostile caller
 // might hand it: options Qt knows too, odd file names, special files.
@@ -44,6 +48,26 @@ Outcome runBatch(const QStringList& args)
     QProcess process;
     startBatch(process, args);
     return finish(process);
+}
+
+// QProcess passes arguments as UTF-8; a name that is not UTF-8 has to come
+// from the shell. The script sees the executable as $0 and the temporary
+// folder as $1.
+Outcome runInShell(const QString& dir, const QString& script)
+{
+    QProcess process;
+    process.start(QStringLiteral("/bin/sh"),
+        { "-c", script, QStringLiteral(ZIFFERON_BATCH_EXECUTABLE), dir });
+    return finish(process);
+}
+
+bool writeFile(const QByteArray& nativeName, const QByteArray& bytes)
+{
+    const int fd = ::open(nativeName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    return ::close(fd) == 0 && written;
 }
 
 QByteArray formatted(const QString& fixture)
@@ -191,6 +215,55 @@ private slots:
         QVERIFY(r.out.isEmpty());
         QCOMPARE(QString::fromUtf8(r.err.left(r.err.indexOf('\n'))),
             QStringLiteral("zifferon-batch: ") + reason);
+    }
+
+    // A file name is the bytes given, UTF-8 or not.
+    void nameThatIsNotUtf8_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QByteArray>("out");
+        QTest::newRow("check") << R"sh(exec "$0" check "$1/$(printf 'bad\377.zif')")sh" << QByteArray();
+        QTest::newRow("compose") << R"sh(exec "$0" compose "$1/$(printf 'bad\377.zif')" --pages 2)sh"
+                                 << QByteArray("000100\t5\n000101\t6\n");
+    }
+
+    void nameThatIsNotUtf8()
+    {
+        QFETCH(QString, script);
+        QFETCH(QByteArray, out);
+        const QByteArray dir = QFile::encodeName(m_dir.path());
+        QVERIFY(writeFile(dir + "/bad\xff.zif", TestFiles::FixtureBytes("two_elements.zif")));
+        const Outcome r = runInShell(m_dir.path(), script);
+        QCOMPARE(r.err, QByteArray());
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out, out);
+    }
+
+    // Only a regular file is a layout: anything else is refused at once, a
+    // FIFO without a writer included, which would block a plain open().
+    void specialFilesAreNoLayouts_data()
+    {
+        QTest::addColumn<QString>("path");
+        const QString fifo = inDir(QStringLiteral("layout.fifo"));
+        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        QTest::newRow("FIFO") << fifo;
+        QTest::newRow("/dev/zero") << QStringLiteral("/dev/zero");
+        QTest::newRow("folder") << m_dir.path();
+        // A device node of the test's own, where the system lets it make one.
+        const QString node = inDir(QStringLiteral("zero.node"));
+        if (::mknod(QFile::encodeName(node).constData(), S_IFCHR | 0600, makedev(1, 5)) == 0)
+            QTest::newRow("device node") << node;
+    }
+
+    void specialFilesAreNoLayouts()
+    {
+        QFETCH(QString, path);
+        for (const char* command : { "check", "format" }) {
+            const Outcome r = runBatch({ QString::fromLatin1(command), path });
+            QCOMPARE(r.code, 1);
+            QVERIFY(r.out.isEmpty());
+            QCOMPARE(QString::fromUtf8(r.err), QStringLiteral("Cannot open file %1.\n").arg(path));
+        }
     }
 };
 

@@ -1,3 +1,4 @@
+#include "layout_files/NativeFileName.h"
 #include "printing/report/AllocatorTuning.h"
 #include "tools/batch/BatchTool.h"
 
@@ -57,6 +58,6 @@ int main(int argc, char* argv[])
     applyTestWaits(tool);
     QStringList args;
     for (int i = 1; i < argc; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
+        args << DecodeFileName(argv[i]); // file names may be any bytes
     return tool.Run(args);
 }
