@@ -5,6 +5,7 @@
 #include "layout_files/LayoutWriter.h"
 #include "layout_files/NativeFileName.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -15,9 +16,11 @@
 
 namespace {
 
+// Worked out on the text: QFileInfo would take the name through UTF-8 and
+// lose the bytes of a name that is not.
 QString fullName(const QString& path)
 {
-    return QFileInfo(path).absoluteFilePath();
+    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
 }
 
 // Exclusive access among the program's instances for as long as the file is

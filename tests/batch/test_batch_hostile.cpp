@@ -217,26 +217,68 @@ private slots:
             QStringLiteral("zifferon-batch: ") + reason);
     }
 
-    // A file name is the bytes given, UTF-8 or not.
+    // A file name is the bytes given, UTF-8 or not, in the error line too.
     void nameThatIsNotUtf8_data()
     {
         QTest::addColumn<QString>("script");
+        QTest::addColumn<int>("code");
         QTest::addColumn<QByteArray>("out");
-        QTest::newRow("check") << R"sh(exec "$0" check "$1/$(printf 'bad\377.zif')")sh" << QByteArray();
+        QTest::addColumn<QByteArray>("err");
+        QTest::newRow("check") << R"sh(exec "$0" check "$1/$(printf 'bad\377.zif')")sh" << 0
+                               << QByteArray() << QByteArray();
         QTest::newRow("compose") << R"sh(exec "$0" compose "$1/$(printf 'bad\377.zif')" --pages 2)sh"
-                                 << QByteArray("000100\t5\n000101\t6\n");
+                                 << 0 << QByteArray("000100\t5\n000101\t6\n") << QByteArray();
+        const QByteArray here = QFile::encodeName(QDir(m_dir.path()).canonicalPath());
+        QTest::newRow("missing, relative")
+            << R"sh(cd "$1" && exec "$0" check "$(printf 'gone\377.zif')")sh" << 1 << QByteArray()
+            << "Cannot open file " + here + "/gone\xff.zif.\n";
     }
 
     void nameThatIsNotUtf8()
     {
         QFETCH(QString, script);
+        QFETCH(int, code);
         QFETCH(QByteArray, out);
+        QFETCH(QByteArray, err);
         const QByteArray dir = QFile::encodeName(m_dir.path());
         QVERIFY(writeFile(dir + "/bad\xff.zif", TestFiles::FixtureBytes("two_elements.zif")));
         const Outcome r = runInShell(m_dir.path(), script);
-        QCOMPARE(r.err, QByteArray());
-        QCOMPARE(r.code, 0);
+        QCOMPARE(r.err, err);
+        QCOMPARE(r.code, code);
         QCOMPARE(r.out, out);
+    }
+
+    // An error is one line: control characters from a caption, a file name or
+    // an argument are written as a layout file writes them.
+    void controlCharactersInTheErrorLine_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("line");
+        QByteArray layout = TestFiles::FixtureBytes("two_elements.zif");
+        layout.replace("Caption = '000100'", "Caption = 'a'#10'b'#27'[31m'#127");
+        const QString captions = inDir(QStringLiteral("control_caption.zif"));
+        QVERIFY(writeFile(QFile::encodeName(captions), layout));
+        QTest::newRow("caption") << QStringList { "compose", captions, "--pages", "2" } << 1
+                                 << "'a#10b#27[31m#127' is not a valid integer value.";
+        const QString missing = inDir(QStringLiteral("x\ny\tz.zif"));
+        QTest::newRow("file name")
+            << QStringList { "check", missing } << 1
+            << QStringLiteral("Cannot open file %1/x#10y#9z.zif.").arg(m_dir.path());
+        QTest::newRow("argument") << QStringList { "\x1b[2J\r" } << 2
+                                  << "zifferon-batch: unknown command '#27[2J#13'";
+    }
+
+    void controlCharactersInTheErrorLine()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, code);
+        QFETCH(QString, line);
+        const Outcome r = runBatch(args);
+        QCOMPARE(r.code, code);
+        QVERIFY(r.out.isEmpty());
+        const QByteArray usage = code == 2 ? BatchOptions::Usage().toUtf8() : QByteArray();
+        QCOMPARE(QString::fromUtf8(r.err), line + QLatin1Char('\n') + QString::fromUtf8(usage));
     }
 
     // Only a regular file is a layout: anything else is refused at once, a
