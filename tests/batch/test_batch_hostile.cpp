@@ -27,7 +27,9 @@ struct Outcome
 Outcome finish(QProcess& process)
 {
     Outcome outcome;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+    if (process.state() != QProcess::NotRunning)
+        process.waitForFinished(60000);
+    if (process.state() != QProcess::NotRunning || process.exitStatus() != QProcess::NormalExit)
         return outcome;
     outcome.code = process.exitCode();
     outcome.out = process.readAllStandardOutput();
@@ -68,6 +70,13 @@ bool writeFile(const QByteArray& nativeName, const QByteArray& bytes)
         return false;
     const bool written = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
     return ::close(fd) == 0 && written;
+}
+
+// The file type at path, 0 when there is nothing.
+mode_t fileType(const QString& path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & S_IFMT : 0;
 }
 
 QByteArray formatted(const QString& fixture)
@@ -287,12 +296,14 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         const QString fifo = inDir(QStringLiteral("layout.fifo"));
+        ::unlink(QFile::encodeName(fifo).constData()); // the data may be asked for again
         QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
         QTest::newRow("FIFO") << fifo;
         QTest::newRow("/dev/zero") << QStringLiteral("/dev/zero");
         QTest::newRow("folder") << m_dir.path();
         // A device node of the test's own, where the system lets it make one.
         const QString node = inDir(QStringLiteral("zero.node"));
+        ::unlink(QFile::encodeName(node).constData());
         if (::mknod(QFile::encodeName(node).constData(), S_IFCHR | 0600, makedev(1, 5)) == 0)
             QTest::newRow("device node") << node;
     }
@@ -305,6 +316,125 @@ private slots:
             QCOMPARE(r.code, 1);
             QVERIFY(r.out.isEmpty());
             QCOMPARE(QString::fromUtf8(r.err), QStringLiteral("Cannot open file %1.\n").arg(path));
+        }
+    }
+
+    // A name that is not UTF-8 is written under the bytes given.
+    void exportToNameThatIsNotUtf8()
+    {
+        QVERIFY(writeFile(QFile::encodeName(inDir("bad.zif")), TestFiles::FixtureBytes("two_elements.zif")));
+        const Outcome r = runInShell(m_dir.path(),
+            R"sh(exec "$0" export "$1/bad.zif" --pages 2 --output "$1/$(printf 'out\377.pdf')")sh");
+        QCOMPARE(r.err, QByteArray());
+        QCOMPARE(r.code, 0);
+        const QByteArray pdf = QFile::encodeName(m_dir.path()) + "/out\xff.pdf";
+        const int fd = ::open(pdf.constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        char head[8] = {};
+        const ssize_t got = ::read(fd, head, sizeof head);
+        ::close(fd);
+        QCOMPARE(QByteArray(head, int(got)), QByteArray("%PDF-1.4"));
+    }
+
+    // Only a regular file, or a name nothing has, is replaced; a device or a
+    // FIFO is written as it is and stays what it was.
+    void exportToSpecialFiles_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("reason"); // empty: exported
+        const QString fifo = inDir(QStringLiteral("nobody_reads.fifo"));
+        ::unlink(QFile::encodeName(fifo).constData()); // the data may be asked for again
+        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        // The test's own device nodes where the system lets it make them.
+        for (const auto& [name, minor] : { std::pair { "null.node", 3 }, std::pair { "full.node", 7 } }) {
+            const QString node = inDir(QString::fromLatin1(name));
+            ::unlink(QFile::encodeName(node).constData());
+            if (::mknod(QFile::encodeName(node).constData(), S_IFCHR | 0666, makedev(1, minor)) == 0)
+                QTest::newRow(name) << node << (minor == 7 ? "No space left on device" : "");
+        }
+        QTest::newRow("/dev/null") << QStringLiteral("/dev/null") << QString();
+        QTest::newRow("/dev/full") << QStringLiteral("/dev/full") << "No space left on device";
+        // Waiting for a reader could be for ever.
+        QTest::newRow("FIFO without reader") << fifo << "No such device or address";
+        QTest::newRow("folder") << m_dir.path() << "Is a directory";
+    }
+
+    void exportToSpecialFiles()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, reason);
+        const mode_t type = fileType(path);
+        const Outcome r = runBatch(
+            { "export", TestFiles::Fixture("two_elements.zif"), "--pages", "3", "--output", path });
+        QCOMPARE(fileType(path), type);
+        if (reason.isEmpty()) {
+            QCOMPARE(r.err, QByteArray());
+            QCOMPARE(r.code, 0);
+        } else {
+            QCOMPARE(QString::fromUtf8(r.err),
+                QStringLiteral("Cannot create file \"%1\". %2.\n").arg(path, reason));
+            QCOMPARE(r.code, 1);
+        }
+        QVERIFY(r.out.isEmpty());
+        QCOMPARE(QDir(m_dir.path()).entryList({ "*.node.*", "*.fifo.*" }, QDir::AllEntries),
+            QStringList());
+    }
+
+    void exportToFifoWithReader()
+    {
+        const QString fifo = inDir(QStringLiteral("reader.fifo"));
+        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        // Opened without waiting for the writer, so the reader is there first.
+        const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        QVERIFY(reader >= 0);
+        QProcess process;
+        startBatch(process,
+            { "export", TestFiles::Fixture("two_elements.zif"), "--pages", "400", "--output", fifo });
+        QByteArray received;
+        const auto drain = [&] {
+            char chunk[65536];
+            ssize_t n = 0;
+            while ((n = ::read(reader, chunk, sizeof chunk)) > 0)
+                received.append(chunk, n);
+        };
+        // More than a pipe holds, so the reader keeps reading while it runs.
+        while (process.state() != QProcess::NotRunning) {
+            drain();
+            process.waitForFinished(20);
+        }
+        drain();
+        ::close(reader);
+        const Outcome r = finish(process);
+        QCOMPARE(r.err, QByteArray());
+        QCOMPARE(r.code, 0);
+        QCOMPARE(fileType(fifo), mode_t(S_IFIFO));
+        QVERIFY(received.size() > 65536);
+        const QString copy = inDir(QStringLiteral("from_fifo.pdf"));
+        QVERIFY(writeFile(QFile::encodeName(copy), received));
+        QCOMPARE(PrivateCups::PdfPageCount(copy), 400);
+    }
+
+    // A regular file is replaced whole: its permissions stay, a link to it
+    // stays a link, and nothing is left beside it.
+    void exportReplacesRegularFiles()
+    {
+        const QString target = inDir(QStringLiteral("kept.pdf"));
+        const QString link = inDir(QStringLiteral("link.pdf"));
+        QVERIFY(QFile::link(target, link));
+        for (const QString& output : { target, link }) {
+            QVERIFY(writeFile(QFile::encodeName(target), "old"));
+            QVERIFY(::chmod(QFile::encodeName(target).constData(), 0640) == 0);
+            const Outcome r = runBatch({ "export", TestFiles::Fixture("two_elements.zif"), "--pages",
+                "2", "--output", output });
+            QCOMPARE(r.err, QByteArray());
+            QCOMPARE(r.code, 0);
+            QCOMPARE(PrivateCups::PdfPageCount(target), 2);
+            QCOMPARE(QFileInfo(target).permissions(),
+                QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser
+                    | QFile::ReadGroup);
+            QCOMPARE(fileType(link), mode_t(S_IFLNK));
+            QCOMPARE(QDir(m_dir.path()).entryList({ "kept.pdf*", "link.pdf*" }, QDir::AllEntries | QDir::System),
+                (QStringList { "kept.pdf", "link.pdf" }));
         }
     }
 };
