@@ -9,6 +9,9 @@
 #include <QtTest>
 #include <fcntl.h>
 #include <memory>
+#include <csignal>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -436,6 +439,51 @@ private slots:
             QCOMPARE(QDir(m_dir.path()).entryList({ "kept.pdf*", "link.pdf*" }, QDir::AllEntries | QDir::System),
                 (QStringList { "kept.pdf", "link.pdf" }));
         }
+    }
+
+    // A write that runs out of room says why, keeps the old file and leaves
+    // nothing behind.
+    void exportOutOfRoom_data()
+    {
+        QTest::addColumn<bool>("smallDisk"); // else a file size limit
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("full tmpfs") << true << "No space left on device";
+        QTest::newRow("file size limit") << false << "File too large";
+    }
+
+    void exportOutOfRoom()
+    {
+        QFETCH(bool, smallDisk);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QByteArray where = QFile::encodeName(dir.path());
+        if (smallDisk && ::mount("tmpfs", where.constData(), "tmpfs", 0, "size=64k") != 0)
+            QSKIP("mounting a small tmpfs needs the superuser");
+        const auto unmount = qScopeGuard([&] {
+            if (smallDisk)
+                ::umount2(where.constData(), MNT_DETACH);
+        });
+        const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
+        QVERIFY(writeFile(QFile::encodeName(pdf), "old"));
+
+        QProcess process;
+        if (!smallDisk) {
+            process.setChildProcessModifier([] {
+                ::signal(SIGXFSZ, SIG_IGN);
+                const rlimit limit { 64 * 1024, 64 * 1024 };
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            });
+        }
+        startBatch(process,
+            { "export", TestFiles::Fixture("two_elements.zif"), "--pages", "1000", "--output", pdf });
+        const Outcome r = finish(process);
+        QCOMPARE(QString::fromUtf8(r.err),
+            QStringLiteral("Cannot create file \"%1\". %2.\n").arg(pdf, reason));
+        QCOMPARE(r.code, 1);
+        QCOMPARE(TestFiles::ReadAll(pdf), QByteArray("old"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList { "out.pdf" });
     }
 };
 
