@@ -107,7 +107,14 @@ private slots:
         QVERIFY2(m_cups->Start(), qPrintable(m_cups->ErrorString()));
     }
 
-    void cleanupTestCase() { m_cups.reset(); }
+    void cleanupTestCase()
+    {
+        m_cups.reset();
+        // QTemporaryDir names files through UTF-8 and could not remove these.
+        const QByteArray dir = QFile::encodeName(m_dir.path());
+        for (const char* name : { "/bad\xff.zif", "/out\xff.pdf" })
+            ::unlink((dir + name).constData());
+    }
 
     // Every documented option reaches the tool, none is taken by Qt on the way.
     void documentedOptions_data()
