@@ -26,9 +26,20 @@ bool OutputFile::fail()
     return false;
 }
 
+// The reason is errno's, whatever dropping the file does to it.
+bool OutputFile::failAndDrop()
+{
+    const int error = errno;
+    Cancel();
+    errno = error;
+    return fail();
+}
+
 bool OutputFile::Open()
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::stat(m_path.constData(), &info) != 0) {
         if (errno != ENOENT)
             return fail();
@@ -52,24 +63,19 @@ bool OutputFile::openDirect()
     m_fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (m_fd < 0)
         return fail();
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::fstat(m_fd, &info) != 0 || S_ISREG(info.st_mode)) {
         // A regular file that took the name meanwhile is no place to write
         // over in place.
         if (S_ISREG(info.st_mode))
             errno = EBUSY;
-        const int error = errno;
-        close();
-        errno = error;
-        return fail();
+        return failAndDrop();
     }
     const int flags = ::fcntl(m_fd, F_GETFL);
-    if (flags < 0 || ::fcntl(m_fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        const int error = errno;
-        close();
-        errno = error;
-        return fail();
-    }
+    if (flags < 0 || ::fcntl(m_fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return failAndDrop();
     return openDevice();
 }
 
@@ -91,18 +97,15 @@ bool OutputFile::openBeside(const QByteArray& target, int keepMode)
     if (m_fd < 0)
         return fail();
     m_target = target;
-    if (keepMode >= 0 && ::fchmod(m_fd, mode_t(keepMode)) != 0) {
-        const int error = errno;
-        Cancel();
-        errno = error;
-        return fail();
-    }
+    if (keepMode >= 0 && ::fchmod(m_fd, mode_t(keepMode)) != 0)
+        return failAndDrop();
     return openDevice();
 }
 
 bool OutputFile::openDevice()
 {
-    if (m_file.open(m_fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
+    if (m_file.open(
+            m_fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
         return true;
     m_error = m_file.errorString();
     Cancel();
@@ -128,20 +131,12 @@ bool OutputFile::Commit()
     // On disk before it takes the name, so a crash leaves the old file or
     // the whole new one. Some file systems cannot sync at all; that is no
     // failure.
-    if (::fsync(m_fd) != 0 && errno != EINVAL && errno != ENOTSUP) {
-        const int error = errno;
-        Cancel();
-        errno = error;
-        return fail();
-    }
+    if (::fsync(m_fd) != 0 && errno != EINVAL && errno != ENOTSUP)
+        return failAndDrop();
     const int fd = m_fd;
     m_fd = -1;
-    if (::close(fd) != 0 || ::rename(m_temporary.constData(), m_target.constData()) != 0) {
-        const int error = errno;
-        Cancel();
-        errno = error;
-        return fail();
-    }
+    if (::close(fd) != 0 || ::rename(m_temporary.constData(), m_target.constData()) != 0)
+        return failAndDrop();
     m_temporary.clear();
     return true;
 }

@@ -39,6 +39,7 @@ private:
     bool openBeside(const QByteArray& target, int keepMode);
     bool openDevice();
     bool fail();
+    bool failAndDrop();
     void close();
 
     QByteArray m_path;

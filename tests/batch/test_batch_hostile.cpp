@@ -7,9 +7,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
 #include <fcntl.h>
 #include <memory>
-#include <csignal>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -78,7 +78,9 @@ bool writeFile(const QByteArray& nativeName, const QByteArray& bytes)
 // The file type at path, 0 when there is nothing.
 mode_t fileType(const QString& path)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & S_IFMT : 0;
 }
 
@@ -154,11 +156,10 @@ private slots:
         QTest::addColumn<QString>("printer");
         QTest::addColumn<int>("copies");
         QTest::addColumn<QString>("firstSheet");
-        QTest::newRow("printer, copies, reverse")
-            << QStringList { "--pages", "11", "--printer", "Zifferon_C", "--copies", "2",
-                   "--reverse" }
-            << QStringList { "Нумерация с 1 по 10", "Нумерация с 11 по 11" } << "Zifferon_C" << 2
-            << "000010";
+        QTest::newRow("printer, copies, reverse") << QStringList { "--pages", "11", "--printer",
+            "Zifferon_C", "--copies", "2",
+            "--reverse" } << QStringList { "Нумерация с 1 по 10", "Нумерация с 11 по 11" }
+                                                  << "Zifferon_C" << 2 << "000010";
         QTest::newRow("single job, reverse")
             << QStringList { "--single-job", "--reverse", "--pages", "12" }
             << QStringList { "Нумерация с 1 по 12" } << "Zifferon_B" << 1 << "000011";
@@ -245,8 +246,9 @@ private slots:
         QTest::addColumn<QByteArray>("err");
         QTest::newRow("check") << R"sh(exec "$0" check "$1/$(printf 'bad\377.zif')")sh" << 0
                                << QByteArray() << QByteArray();
-        QTest::newRow("compose") << R"sh(exec "$0" compose "$1/$(printf 'bad\377.zif')" --pages 2)sh"
-                                 << 0 << QByteArray("000100\t5\n000101\t6\n") << QByteArray();
+        QTest::newRow("compose")
+            << R"sh(exec "$0" compose "$1/$(printf 'bad\377.zif')" --pages 2)sh" << 0
+            << QByteArray("000100\t5\n000101\t6\n") << QByteArray();
         const QByteArray here = QFile::encodeName(QDir(m_dir.path()).canonicalPath());
         QTest::newRow("missing, relative")
             << R"sh(cd "$1" && exec "$0" check "$(printf 'gone\377.zif')")sh" << 1 << QByteArray()
@@ -281,9 +283,8 @@ private slots:
         QTest::newRow("caption") << QStringList { "compose", captions, "--pages", "2" } << 1
                                  << "'a#10b#27[31m#127' is not a valid integer value.";
         const QString missing = inDir(QStringLiteral("x\ny\tz.zif"));
-        QTest::newRow("file name")
-            << QStringList { "check", missing } << 1
-            << QStringLiteral("Cannot open file %1/x#10y#9z.zif.").arg(m_dir.path());
+        QTest::newRow("file name") << QStringList { "check",
+            missing } << 1 << QStringLiteral("Cannot open file %1/x#10y#9z.zif.").arg(m_dir.path());
         QTest::newRow("argument") << QStringList { "\x1b[2J\r" } << 2
                                   << "zifferon-batch: unknown command '#27[2J#13'";
     }
@@ -332,7 +333,8 @@ private slots:
     // A name that is not UTF-8 is written under the bytes given.
     void exportToNameThatIsNotUtf8()
     {
-        QVERIFY(writeFile(QFile::encodeName(inDir("bad.zif")), TestFiles::FixtureBytes("two_elements.zif")));
+        QVERIFY(writeFile(
+            QFile::encodeName(inDir("bad.zif")), TestFiles::FixtureBytes("two_elements.zif")));
         const Outcome r = runInShell(m_dir.path(),
             R"sh(exec "$0" export "$1/bad.zif" --pages 2 --output "$1/$(printf 'out\377.pdf')")sh");
         QCOMPARE(r.err, QByteArray());
@@ -356,10 +358,12 @@ private slots:
         ::unlink(QFile::encodeName(fifo).constData()); // the data may be asked for again
         QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
         // The test's own device nodes where the system lets it make them.
-        for (const auto& [name, minor] : { std::pair { "null.node", 3 }, std::pair { "full.node", 7 } }) {
+        for (const auto& [name, minor] :
+            { std::pair { "null.node", 3 }, std::pair { "full.node", 7 } }) {
             const QString node = inDir(QString::fromLatin1(name));
             ::unlink(QFile::encodeName(node).constData());
-            if (::mknod(QFile::encodeName(node).constData(), S_IFCHR | 0666, makedev(1, minor)) == 0)
+            if (::mknod(QFile::encodeName(node).constData(), S_IFCHR | 0666, makedev(1, minor))
+                == 0)
                 QTest::newRow(name) << node << (minor == 7 ? "No space left on device" : "");
         }
         QTest::newRow("/dev/null") << QStringLiteral("/dev/null") << QString();
@@ -395,11 +399,13 @@ private slots:
         const QString fifo = inDir(QStringLiteral("reader.fifo"));
         QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
         // Opened without waiting for the writer, so the reader is there first.
-        const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        const int reader
+            = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         QVERIFY(reader >= 0);
         QProcess process;
         startBatch(process,
-            { "export", TestFiles::Fixture("two_elements.zif"), "--pages", "400", "--output", fifo });
+            { "export", TestFiles::Fixture("two_elements.zif"), "--pages", "400", "--output",
+                fifo });
         QByteArray received;
         const auto drain = [&] {
             char chunk[65536];
@@ -434,8 +440,8 @@ private slots:
         for (const QString& output : { target, link }) {
             QVERIFY(writeFile(QFile::encodeName(target), "old"));
             QVERIFY(::chmod(QFile::encodeName(target).constData(), 0640) == 0);
-            const Outcome r = runBatch({ "export", TestFiles::Fixture("two_elements.zif"), "--pages",
-                "2", "--output", output });
+            const Outcome r = runBatch({ "export", TestFiles::Fixture("two_elements.zif"),
+                "--pages", "2", "--output", output });
             QCOMPARE(r.err, QByteArray());
             QCOMPARE(r.code, 0);
             QCOMPARE(PrivateCups::PdfPageCount(target), 2);
@@ -443,7 +449,8 @@ private slots:
                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser
                     | QFile::ReadGroup);
             QCOMPARE(fileType(link), mode_t(S_IFLNK));
-            QCOMPARE(QDir(m_dir.path()).entryList({ "kept.pdf*", "link.pdf*" }, QDir::AllEntries | QDir::System),
+            QCOMPARE(QDir(m_dir.path())
+                         .entryList({ "kept.pdf*", "link.pdf*" }, QDir::AllEntries | QDir::System),
                 (QStringList { "kept.pdf", "link.pdf" }));
         }
     }
@@ -483,7 +490,8 @@ private slots:
             });
         }
         startBatch(process,
-            { "export", TestFiles::Fixture("two_elements.zif"), "--pages", "1000", "--output", pdf });
+            { "export", TestFiles::Fixture("two_elements.zif"), "--pages", "1000", "--output",
+                pdf });
         const Outcome r = finish(process);
         QCOMPARE(QString::fromUtf8(r.err),
             QStringLiteral("Cannot create file \"%1\". %2.\n").arg(pdf, reason));
