@@ -133,6 +133,7 @@ private slots:
         QTest::newRow("--reverse first") << QStringList { "compose", "--reverse", two, "--pages",
             "2" } << QByteArray("000101\t6\n000100\t5\n");
         QTest::newRow("--help") << QStringList { "--help" } << BatchOptions::Usage().toUtf8();
+        QTest::newRow("-h") << QStringList { "-h" } << BatchOptions::Usage().toUtf8();
         QTest::newRow("command --help")
             << QStringList { "export", two, "--help" } << BatchOptions::Usage().toUtf8();
         QTest::newRow("--version")
