@@ -3,17 +3,24 @@
 #include "editor/Exceptions.h"
 #include "layout_files/LayoutReader.h"
 #include "layout_files/LayoutWriter.h"
+#include "layout_files/NativeFileName.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
+// Worked out on the text: QFileInfo would take the name through UTF-8 and
+// lose the bytes of a name that is not.
 QString fullName(const QString& path)
 {
-    return QFileInfo(path).absoluteFilePath();
+    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
 }
 
 // Exclusive access among the program's instances for as long as the file is
@@ -23,18 +30,43 @@ bool lockExclusively(QFile& file)
     return ::flock(file.handle(), LOCK_EX | LOCK_NB) == 0;
 }
 
+// Only a regular file is a layout. Opened without blocking, so a FIFO does
+// not wait for a writer, and checked once open, so a device with endless
+// contents is never read.
+int openRegularFile(const QString& path)
+{
+    const int fd = ::open(EncodeFileName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 } // namespace
 
 PageLayout LoadLayoutFile(const QString& path)
 {
+    const auto cannotOpen
+        = [&path] { return EFOpenError(QStringLiteral("Cannot open file %1").arg(fullName(path))); };
     QByteArray text;
     {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly) || !lockExclusively(file))
-            throw EFOpenError(QStringLiteral("Cannot open file %1").arg(fullName(path)));
+        const int fd = openRegularFile(path);
+        if (fd < 0)
+            throw cannotOpen();
+        QFile file;
+        if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            throw cannotOpen();
+        }
+        if (!lockExclusively(file))
+            throw cannotOpen();
         text = file.readAll();
         if (file.error() != QFileDevice::NoError)
-            throw EFOpenError(QStringLiteral("Cannot open file %1").arg(fullName(path)));
+            throw cannotOpen();
     } // closed before the text is read, so an error leaves no file open
     return ReadLayout(text);
 }

@@ -2,10 +2,10 @@
 
 #include "editor/Exceptions.h"
 #include "printing/PrintReport.h"
+#include "printing/report/OutputFile.h"
 #include "printing/report/SheetRenderer.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 namespace {
 [[noreturn]] void fail(const QString& path, const QString& reason)
@@ -20,14 +20,14 @@ void ExportPdf(
 {
     const auto [first, last] = SheetRenderer::PageRange(report);
     const SheetRun run = SheetRenderer::Prepare(report, first, last);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        fail(path, file.errorString());
-    const QString error = SheetRenderer::Render(run, &file, nullptr, progress);
+    OutputFile file(path);
+    if (!file.Open())
+        fail(path, file.ErrorString());
+    const QString error = SheetRenderer::Render(run, file.Device(), nullptr, progress);
     if (!error.isEmpty()) {
-        file.cancelWriting();
+        file.Cancel();
         fail(path, error);
     }
-    if (!file.commit())
-        fail(path, file.errorString());
+    if (!file.Commit())
+        fail(path, file.ErrorString());
 }

@@ -56,8 +56,15 @@ void PdfOutput::flush()
 {
     if (m_buffer.isEmpty())
         return;
-    if (!m_failed && m_device->write(m_buffer) != m_buffer.size())
-        m_failed = true;
+    // A write cut short by a full disk leaves no reason behind; writing the
+    // rest meets the error again and the device records it.
+    for (qsizetype done = 0; !m_failed && done < m_buffer.size();) {
+        const qint64 written = m_device->write(m_buffer.constData() + done, m_buffer.size() - done);
+        if (written <= 0)
+            m_failed = true;
+        else
+            done += written;
+    }
     m_written += m_buffer.size();
     m_buffer.clear();
 }

@@ -7,3 +7,12 @@ if(TARGET zifferon_batch)
     ZIFFERON_BATCH_EXECUTABLE="$<TARGET_FILE:zifferon-batch>")
   add_dependencies(test_batch_tool zifferon-batch)
 endif()
+
+# The real executable given hostile input: Qt's options, odd names, special files.
+if(TARGET zifferon_batch)
+  add_unit_test(${CMAKE_CURRENT_LIST_DIR}/test_batch_hostile.cpp batch)
+  target_link_libraries(test_batch_hostile PRIVATE zifferon_batch)
+  target_compile_definitions(test_batch_hostile PRIVATE
+    ZIFFERON_BATCH_EXECUTABLE="$<TARGET_FILE:zifferon-batch>")
+  add_dependencies(test_batch_hostile zifferon-batch)
+endif()

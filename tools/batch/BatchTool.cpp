@@ -4,6 +4,7 @@
 #include "tools/batch/BatchOptions.h"
 #include "tools/batch/CheckCommand.h"
 #include "tools/batch/ComposeCommand.h"
+#include "tools/batch/ErrorLine.h"
 #include "tools/batch/ExportCommand.h"
 #include "tools/batch/FormatCommand.h"
 #include "tools/batch/PrintCommand.h"
@@ -30,9 +31,8 @@ int BatchTool::Run(const QStringList& args)
     try {
         options = BatchOptions::Parse(args);
     } catch (const BatchOptions::UsageError& e) {
-        m_err.write((QStringLiteral("zifferon-batch: ") + e.reason + QLatin1Char('\n')
-            + BatchOptions::Usage())
-                        .toUtf8());
+        m_err.write(ErrorLine(QStringLiteral("zifferon-batch: ") + e.reason)
+            + BatchOptions::Usage().toUtf8());
         return UsageError;
     }
 
@@ -72,6 +72,6 @@ int BatchTool::Run(const QStringList& args)
     } catch (const std::exception& e) {
         failure = ErrorBoxText(QString::fromLocal8Bit(e.what()));
     }
-    m_err.write((failure + QLatin1Char('\n')).toUtf8());
+    m_err.write(ErrorLine(failure));
     return Failed;
 }

@@ -1,3 +1,4 @@
+#include "layout_files/NativeFileName.h"
 #include "printing/report/AllocatorTuning.h"
 #include "tools/batch/BatchTool.h"
 
@@ -42,7 +43,10 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quietQtMessages);
-    QGuiApplication app(argc, argv);
+    // The arguments are the tool's own: Qt would take -reverse, --reverse,
+    // -platform and the like out of argv, so it sees only the program name.
+    int qtArgc = 1;
+    QGuiApplication app(qtArgc, argv);
 
     QFile out;
     QFile err;
@@ -52,5 +56,8 @@ int main(int argc, char* argv[])
 
     BatchTool tool(out, err, ::isatty(STDERR_FILENO) == 1);
     applyTestWaits(tool);
-    return tool.Run(app.arguments().mid(1));
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << DecodeFileName(argv[i]); // file names may be any bytes
+    return tool.Run(args);
 }

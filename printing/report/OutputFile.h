@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+// The file an export writes, named as bytes (see NativeFileName.h).
+//
+// A regular file, or a name nothing has yet, is replaced atomically: the bytes
+// go to a new file beside it, which takes the name only in Commit, so a
+// failure leaves the old file as it was and nothing else behind. The new file
+// keeps the old one's permissions; a symbolic link stays and its target is
+// replaced.
+//
+// Anything else that exists (a device, a FIFO) is written directly and never
+// replaced: /dev/null takes the bytes, a FIFO's reader gets them. A FIFO with
+// no reader fails at once instead of waiting for one.
+class OutputFile
+{
+public:
+    explicit OutputFile(const QString& path);
+    ~OutputFile(); // an uncommitted new file is removed
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    // False with ErrorString(), the system's reason.
+    bool Open();
+    // Unbuffered: a write error shows in the write that meets it.
+    QIODevice* Device() { return &m_file; }
+    // Makes the written bytes the file; false with ErrorString().
+    bool Commit();
+    // Drops what was written; the old file stays.
+    void Cancel();
+
+    const QString& ErrorString() const { return m_error; }
+
+private:
+    bool openDirect();
+    bool openBeside(const QByteArray& target, int keepMode);
+    bool openDevice();
+    bool fail();
+    bool failAndDrop();
+    void close();
+
+    QByteArray m_path;
+    QByteArray m_target; // what the new file replaces; empty when written directly
+    QByteArray m_temporary;
+    int m_fd = -1;
+    QFile m_file;
+    QString m_error;
+};
