@@ -42,6 +42,11 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quietQtMessages);
+    // Qt takes the words it knows (-reverse or --reverse among them) out of
+    // argv, so the command line is read before the application exists.
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
     QGuiApplication app(argc, argv);
 
     QFile out;
@@ -52,5 +57,5 @@ int main(int argc, char* argv[])
 
     BatchTool tool(out, err, ::isatty(STDERR_FILENO) == 1);
     applyTestWaits(tool);
-    return tool.Run(app.arguments().mid(1));
+    return tool.Run(args);
 }
