@@ -21,6 +21,8 @@ void TMainForm::BuildMenus()
     // and what helps placing the elements.
     Print_Menu = MainMenu1->addMenu(QStringLiteral("Печать"));
     Print_Menu->setObjectName(QStringLiteral("Print_Menu"));
+    CutNumbers_Action = Print_Menu->addAction(QStringLiteral("Номера для резки ..."));
+    CutNumbers_Action->setObjectName(QStringLiteral("CutNumbers_Action"));
     View_Menu = MainMenu1->addMenu(QStringLiteral("Вид"));
     View_Menu->setObjectName(QStringLiteral("View_Menu"));
     N9 = MainMenu1->addAction(QStringLiteral("О..."));
@@ -48,4 +50,5 @@ void TMainForm::ConnectMenus()
     connect(N8, &QAction::triggered, this, [this] { N8Click(); });
     connect(N9, &QAction::triggered, this, [this] { N9Click(); });
     connect(N1, &QAction::triggered, this, [this] { N1Click(); });
+    connect(CutNumbers_Action, &QAction::triggered, this, [this] { CutNumbers_ActionClick(); });
 }

@@ -90,6 +90,7 @@ public:
     QAction* N8 = nullptr;
     QAction* N9 = nullptr;
     QMenu* Print_Menu = nullptr;
+    QAction* CutNumbers_Action = nullptr;
     QMenu* View_Menu = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QAction* N1 = nullptr;
@@ -157,6 +158,11 @@ public:
     // the printer list.
     PrintReport PageReport;
     TQuickRep PageQuickRep{PageReport};
+
+    // Start values for a sheet of tickets cut into piles: the dialog, and
+    // what its OK applies.
+    void CutNumbers_ActionClick();
+    void ApplyCutNumbers(int perTicket);
 
     // Layout files.
     class TLayoutFileDialog* OpenDialog = nullptr;

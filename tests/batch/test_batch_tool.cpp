@@ -397,6 +397,10 @@ private slots:
         QTest::newRow("compose") << QStringList { "compose", TestFiles::Fixture("two_elements.zif"), "--pages",
             "2" } << 0 << QByteArray("000100\t5\n000101\t6\n")
                                  << QByteArray();
+        // Qt's own -reverse/--reverse must not swallow the tool's option.
+        QTest::newRow("compose reversed") << QStringList { "compose", TestFiles::Fixture("two_elements.zif"),
+            "--pages", "2", "--reverse" } << 0 << QByteArray("000101\t6\n000100\t5\n")
+                                          << QByteArray();
         QTest::newRow("usage") << QStringList { "compose", TestFiles::Fixture("two_elements.zif"), "--pages",
             "0" } << 2 << QByteArray()
                                << QByteArray("zifferon-batch: --pages takes");

@@ -16,3 +16,11 @@ if(TARGET zifferon_batch)
     ZIFFERON_BATCH_EXECUTABLE="$<TARGET_FILE:zifferon-batch>")
   add_dependencies(test_batch_hostile zifferon-batch)
 endif()
+
+# The stack command, through the real executable only.
+if(TARGET zifferon_batch)
+  add_unit_test(${CMAKE_CURRENT_LIST_DIR}/test_batch_stack.cpp batch)
+  target_compile_definitions(test_batch_stack PRIVATE
+    ZIFFERON_BATCH_EXECUTABLE="$<TARGET_FILE:zifferon-batch>")
+  add_dependencies(test_batch_stack zifferon-batch)
+endif()

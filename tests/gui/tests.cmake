@@ -1,1 +1,8 @@
 add_unprivileged_run(test_layout_files gui HOME=/tmp)
+
+# The cut-numbers test holds the window's Save against the batch tool's stack.
+if(TARGET test_cut_numbers AND TARGET zifferon-batch)
+  target_compile_definitions(test_cut_numbers PRIVATE
+    ZIFFERON_BATCH_EXECUTABLE="$<TARGET_FILE:zifferon-batch>")
+  add_dependencies(test_cut_numbers zifferon-batch)
+endif()

@@ -71,7 +71,7 @@ man)
     # Every command, option and exit code the tool's own usage names is in its page.
     usage=$("$root/usr/bin/zifferon-batch" --help)
     page="$work/zifferon-batch.txt"
-    for word in $(echo "$usage" | grep -o -- '--[a-z-]*' | sort -u) check format compose print export; do
+    for word in $(echo "$usage" | grep -o -- '--[a-z-]*' | sort -u) check format compose print export stack; do
         grep -q -- "$word" "$page" || fail "man zifferon-batch does not mention $word"
     done
     for code in 0 1 2 130; do

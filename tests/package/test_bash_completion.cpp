@@ -65,7 +65,7 @@ void TestBashCompletion::completes_data()
     const QStringList layouts { "a.zif", "b.zif", "forms" };
     QTest::newRow("commands") << QStringList { "" }
                               << QStringList { "--help", "--version", "check", "compose", "export",
-                                     "format", "print" };
+                                     "format", "print", "stack" };
     QTest::newRow("command prefix") << QStringList { "co" } << QStringList { "compose" };
     QTest::newRow("unknown command") << QStringList { "frobnicate", "" } << QStringList {};
     QTest::newRow("check: layout files") << QStringList { "check", "" } << layouts;
@@ -91,6 +91,14 @@ void TestBashCompletion::completes_data()
         << QStringList { "export", "a.zif", "--output", "" } << QStringList { "forms", "run.pdf" };
     QTest::newRow("count: nothing offered")
         << QStringList { "print", "a.zif", "--copies", "" } << QStringList {};
+    QTest::newRow("stack: options") << QStringList { "stack", "a.zif", "--" }
+                                    << QStringList { "--help", "--output", "--pages", "--per-ticket" };
+    QTest::newRow("stack: layout after a count")
+        << QStringList { "stack", "--per-ticket", "2", "" } << layouts;
+    QTest::newRow("stack: per ticket, nothing offered")
+        << QStringList { "stack", "a.zif", "--per-ticket", "" } << QStringList {};
+    QTest::newRow("stack: output is a layout file")
+        << QStringList { "stack", "a.zif", "--output", "" } << layouts;
 }
 
 void TestBashCompletion::completes()

@@ -32,6 +32,7 @@ QString BatchOptions::Usage()
         "       zifferon-batch print   LAYOUT.zif --pages N [--copies N] [--printer NAME]\n"
         "                              [--reverse] [--single-job]\n"
         "       zifferon-batch export  LAYOUT.zif --pages N [--reverse] --output FILE.pdf\n"
+        "       zifferon-batch stack   LAYOUT.zif --pages N [--per-ticket K] [--output FILE.zif]\n"
         "       zifferon-batch --help | --version\n"
         "\n"
         "check    load the layout as the window's Load does; exit 0 when it loads\n"
@@ -45,8 +46,13 @@ QString BatchOptions::Usage()
         "         the job being sent still prints, no further job starts, exit 130\n"
         "export   write exactly the sheets printing would send into one PDF file;\n"
         "         no file when the layout has no element\n"
+        "stack    set the start values for a sheet of tickets cut into piles of N\n"
+        "         sheets: the elements in reading order, K to a ticket (1 unless\n"
+        "         given), each ticket starting where the one before ends; saves the\n"
+        "         layout as Save does (in place unless --output) and writes one line\n"
+        "         per ticket: its number, TAB, its first value, TAB, its last value\n"
         "\n"
-        "N is a whole number from 1 to 10000. Exit codes: 0 done, 1 a layout,\n"
+        "N and K are whole numbers from 1 to 10000. Exit codes: 0 done, 1 a layout,\n"
         "composition or print failure (one line on standard error, the error\n"
         "box's text), 2 a usage error, 130 a print stopped by Ctrl-C.\n");
 }
@@ -76,6 +82,7 @@ BatchOptions BatchOptions::Parse(const QStringList& args)
         { QStringLiteral("compose"), Command::Compose },
         { QStringLiteral("print"), Command::Print },
         { QStringLiteral("export"), Command::Export },
+        { QStringLiteral("stack"), Command::Stack },
     };
     const auto found = commands.constFind(first);
     if (found == commands.cend())
@@ -84,9 +91,10 @@ BatchOptions BatchOptions::Parse(const QStringList& args)
 
     // Which options each command takes.
     const bool takesPages = options.command == Command::Compose || options.command == Command::Print
-        || options.command == Command::Export;
+        || options.command == Command::Export || options.command == Command::Stack;
     const bool printOnly = options.command == Command::Print;
     const bool exportOnly = options.command == Command::Export;
+    const bool stackOnly = options.command == Command::Stack;
 
     bool pagesSeen = false;
     for (int i = 1; i < args.size(); ++i) {
@@ -99,7 +107,7 @@ BatchOptions BatchOptions::Parse(const QStringList& args)
         if (arg == QLatin1String("--pages") && takesPages) {
             options.pages = countArgument(arg, valueOf(arg));
             pagesSeen = true;
-        } else if (arg == QLatin1String("--reverse") && takesPages) {
+        } else if (arg == QLatin1String("--reverse") && takesPages && !stackOnly) {
             options.reverse = true;
         } else if (arg == QLatin1String("--copies") && printOnly) {
             options.copies = countArgument(arg, valueOf(arg));
@@ -109,7 +117,9 @@ BatchOptions BatchOptions::Parse(const QStringList& args)
                 throw UsageError { QStringLiteral("--printer needs a printer name") };
         } else if (arg == QLatin1String("--single-job") && printOnly) {
             options.singleJob = true;
-        } else if (arg == QLatin1String("--output") && exportOnly) {
+        } else if (arg == QLatin1String("--per-ticket") && stackOnly) {
+            options.perTicket = countArgument(arg, valueOf(arg));
+        } else if (arg == QLatin1String("--output") && (exportOnly || stackOnly)) {
             options.output = valueOf(arg);
             if (options.output.isEmpty())
                 throw UsageError { QStringLiteral("--output needs a file name") };

@@ -7,7 +7,7 @@
 // with a one-line reason; the caller prints it with the usage and exits 2.
 struct BatchOptions
 {
-    enum class Command { Help, Version, Check, Format, Compose, Print, Export };
+    enum class Command { Help, Version, Check, Format, Compose, Print, Export, Stack };
 
     Command command = Command::Help;
     QString layoutPath;
@@ -17,6 +17,7 @@ struct BatchOptions
     bool reverse = false;
     bool singleJob = false;
     QString output;
+    int perTicket = 1;
 
     struct UsageError
     {

@@ -8,6 +8,7 @@
 #include "tools/batch/ExportCommand.h"
 #include "tools/batch/FormatCommand.h"
 #include "tools/batch/PrintCommand.h"
+#include "tools/batch/StackCommand.h"
 
 #include <memory>
 #include <new>
@@ -58,6 +59,9 @@ int BatchTool::Run(const QStringList& args)
         break;
     case BatchOptions::Command::Export:
         command = std::make_unique<ExportCommand>();
+        break;
+    case BatchOptions::Command::Stack:
+        command = std::make_unique<StackCommand>();
         break;
     }
 
