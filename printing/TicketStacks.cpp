@@ -28,7 +28,8 @@ TicketStacks::TicketStacks(const std::vector<LayoutElement>& elements, int perTi
     const int ticketCount = int(order.size()) / perTicket;
     m_tickets.resize(ticketCount);
     for (int k = 0; k < ticketCount; ++k)
-        m_tickets[k].Elements.assign(order.begin() + k * perTicket, order.begin() + (k + 1) * perTicket);
+        m_tickets[k].Elements.assign(
+            order.begin() + k * perTicket, order.begin() + (k + 1) * perTicket);
 
     // One run through every sheet of every pile, as if one element printed
     // them all: ticket k's pile holds sheets k·P+1 … k·P+P of that run.
@@ -49,7 +50,8 @@ QStringList TicketStacks::Lines() const
     QStringList lines;
     lines.reserve(qsizetype(m_tickets.size()));
     for (std::size_t k = 0; k < m_tickets.size(); ++k)
-        lines.append(QStringLiteral("%1: %2 – %3").arg(k + 1).arg(m_tickets[k].First, m_tickets[k].Last));
+        lines.append(
+            QStringLiteral("%1: %2 – %3").arg(k + 1).arg(m_tickets[k].First, m_tickets[k].Last));
     return lines;
 }
 

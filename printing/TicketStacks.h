@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <vector>
 
 // Start values for a sheet that carries several tickets and is cut after
@@ -28,8 +27,8 @@ public:
     struct Ticket
     {
         std::vector<int> Elements; // indices into the elements, reading order
-        QString First;             // on sheet 1 of its pile
-        QString Last;              // on sheet P
+        QString First; // on sheet 1 of its pile
+        QString Last; // on sheet P
     };
 
     // pageCount: P, at least 1.

@@ -9,10 +9,10 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
-
 #include <algorithm>
 
-TCutNumbers_Form::TCutNumbers_Form(std::vector<LayoutElement> elements, int pageCount, QWidget* parent)
+TCutNumbers_Form::TCutNumbers_Form(
+    std::vector<LayoutElement> elements, int pageCount, QWidget* parent)
     : QDialog(parent)
     , m_elements(std::move(elements))
     , m_pageCount(pageCount)

@@ -3,7 +3,6 @@
 #include "editor/PageLayout.h"
 
 #include <QDialog>
-
 #include <vector>
 
 class QDialogButtonBox;

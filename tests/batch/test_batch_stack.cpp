@@ -46,7 +46,8 @@ class TestBatchStack : public QObject
 
     QTemporaryDir m_dir;
 
-    QString copyOfSheet(const QString& name, const QByteArray& from = "'0001'", const QByteArray& to = "'0001'")
+    QString copyOfSheet(
+        const QString& name, const QByteArray& from = "'0001'", const QByteArray& to = "'0001'")
     {
         QByteArray bytes = TestFiles::FixtureBytes(QString::fromLatin1(SheetFixture));
         bytes.replace(from, to);
@@ -72,7 +73,8 @@ private slots:
                                                     "3\t0501\t0750\n4\t0751\t1000\n")
                                       << QList<int> { 3, 0, 2, 1 };
         QTest::newRow("two tickets with stubs")
-            << "2" << 500 << QByteArray("1\t0001\t0500\n2\t0501\t1000\n") << QList<int> { 1, 0, 1, 0 };
+            << "2" << 500 << QByteArray("1\t0001\t0500\n2\t0501\t1000\n")
+            << QList<int> { 1, 0, 1, 0 };
         QTest::newRow("one sheet") << "1" << 1
                                    << QByteArray("1\t0001\t0001\n2\t0002\t0002\n"
                                                  "3\t0003\t0003\n4\t0004\t0004\n")
@@ -126,7 +128,8 @@ private slots:
         // Written as Save writes: the page at the origin, elements without
         // the colour the editor never assigned them.
         const QByteArray written = TestFiles::ReadAll(output);
-        QVERIFY(written.startsWith("object Zalt_QuickRep: TQuickRep\r\n  Left = 1\r\n  Top = 1\r\n"));
+        QVERIFY(
+            written.startsWith("object Zalt_QuickRep: TQuickRep\r\n  Left = 1\r\n  Top = 1\r\n"));
         QVERIFY(!written.contains("Style.Color"));
     }
 
@@ -175,13 +178,15 @@ private slots:
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QString>("reason");
         QTest::newRow("no pages") << "stack" << QStringList {} << "stack needs --pages N";
-        QTest::newRow("per ticket 0") << "stack" << QStringList { "--pages", "5", "--per-ticket", "0" }
-                                      << "--per-ticket takes a whole number from 1 to 10000, not '0'";
+        QTest::newRow("per ticket 0")
+            << "stack" << QStringList { "--pages", "5", "--per-ticket", "0" }
+            << "--per-ticket takes a whole number from 1 to 10000, not '0'";
         QTest::newRow("per ticket not a number")
             << "stack" << QStringList { "--pages", "5", "--per-ticket", "two" }
             << "--per-ticket takes a whole number from 1 to 10000, not 'two'";
         QTest::newRow("per ticket without value")
-            << "stack" << QStringList { "--pages", "5", "--per-ticket" } << "--per-ticket needs a value";
+            << "stack" << QStringList { "--pages", "5", "--per-ticket" }
+            << "--per-ticket needs a value";
         QTest::newRow("empty output") << "stack" << QStringList { "--pages", "5", "--output", "" }
                                       << "--output needs a file name";
         QTest::newRow("reverse") << "stack" << QStringList { "--pages", "5", "--reverse" }

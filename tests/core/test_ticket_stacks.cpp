@@ -38,8 +38,7 @@ QStringList captions(const std::vector<LayoutElement>& elements)
     return result;
 }
 
-template <typename E, typename F>
-QString failure(F&& f)
+template <typename E, typename F> QString failure(F&& f)
 {
     try {
         f();
@@ -64,15 +63,13 @@ private slots:
         QTest::addColumn<int>("fontHeight");
         QTest::addColumn<QList<int>>("order");
 
-        QTest::newRow("2 x 2 grid created scrambled")
-            << QList<Spot> { { 400, 500 }, { 10, 20 }, { 10, 500 }, { 400, 20 } } << -13
-            << QList<int> { 1, 3, 2, 0 };
+        QTest::newRow("2 x 2 grid created scrambled") << QList<Spot> { { 400, 500 }, { 10, 20 },
+            { 10, 500 }, { 400, 20 } } << -13 << QList<int> { 1, 3, 2, 0 };
         // Taken by top alone, the lowered and raised labels would swap rows'
         // order within their row.
-        QTest::newRow("two rows of three, some a few pixels off")
-            << QList<Spot> { { 500, 98 }, { 250, 300 }, { 10, 104 }, { 10, 301 }, { 500, 296 },
-                   { 250, 100 } }
-            << -13 << QList<int> { 2, 5, 0, 3, 1, 4 };
+        QTest::newRow("two rows of three, some a few pixels off") << QList<Spot> {
+            { 500, 98 }, { 250, 300 }, { 10, 104 }, { 10, 301 }, { 500, 296 }, { 250, 100 }
+        } << -13 << QList<int> { 2, 5, 0, 3, 1, 4 };
         QTest::newRow("just under half the height lower: same row")
             << QList<Spot> { { 300, 100 }, { 10, 109 } } << -20 << QList<int> { 1, 0 };
         QTest::newRow("half the height lower: next row")
@@ -91,7 +88,8 @@ private slots:
         QFETCH(QList<Spot>, spots);
         QFETCH(int, fontHeight);
         QFETCH(QList<int>, order);
-        const std::vector<int> found = ReadingOrder(elementsAt(spots, QStringLiteral("1"), fontHeight));
+        const std::vector<int> found
+            = ReadingOrder(elementsAt(spots, QStringLiteral("1"), fontHeight));
         QCOMPARE(QList<int>(found.begin(), found.end()), order);
     }
 
@@ -107,16 +105,19 @@ private slots:
         const QList<Spot> grid { { 400, 500 }, { 10, 20 }, { 10, 500 }, { 400, 20 } };
         QTest::newRow("four tickets, 250 sheets")
             << grid << "0001" << 1 << 250 << QStringList { "0751", "0001", "0501", "0251" }
-            << QStringList { "1: 0001 – 0250", "2: 0251 – 0500", "3: 0501 – 0750", "4: 0751 – 1000" };
+            << QStringList { "1: 0001 – 0250", "2: 0251 – 0500", "3: 0501 – 0750",
+                   "4: 0751 – 1000" };
         // Each row: a ticket and its stub to the right.
         QTest::newRow("tickets with stubs")
-            << grid << "000001" << 2 << 100 << QStringList { "000101", "000001", "000101", "000001" }
+            << grid << "000001" << 2 << 100
+            << QStringList { "000101", "000001", "000101", "000001" }
             << QStringList { "1: 000001 – 000100", "2: 000101 – 000200" };
         QTest::newRow("one ticket of all four keeps the start")
             << grid << "0001" << 4 << 250 << QStringList { "0001", "0001", "0001", "0001" }
             << QStringList { "1: 0001 – 0250" };
-        QTest::newRow("one sheet") << grid << "7" << 1 << 1 << QStringList { "10", "7", "9", "8" }
-                                   << QStringList { "1: 7 – 7", "2: 8 – 8", "3: 9 – 9", "4: 10 – 10" };
+        QTest::newRow("one sheet")
+            << grid << "7" << 1 << 1 << QStringList { "10", "7", "9", "8" }
+            << QStringList { "1: 7 – 7", "2: 8 – 8", "3: 9 – 9", "4: 10 – 10" };
         QTest::newRow("grows past the zeros")
             << grid << "098" << 1 << 1 << QStringList { "101", "098", "100", "099" }
             << QStringList { "1: 098 – 098", "2: 099 – 099", "3: 100 – 100", "4: 101 – 101" };
@@ -129,8 +130,8 @@ private slots:
             << QList<Spot> { { 10, 20 }, { 400, 20 } } << "2147483548" << 1 << 50
             << QStringList { "2147483548", "2147483598" }
             << QStringList { "1: 2147483548 – 2147483597", "2: 2147483598 – 2147483647" };
-        QTest::newRow("no element") << QList<Spot> {} << "1" << 1 << 10 << QStringList {}
-                                    << QStringList {};
+        QTest::newRow("no element")
+            << QList<Spot> {} << "1" << 1 << 10 << QStringList {} << QStringList {};
     }
 
     void startValues()

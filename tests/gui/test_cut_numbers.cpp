@@ -1,5 +1,4 @@
 #include "MainWindowFixture.h"
-
 #include "app/gui/TCutNumbers_Form.h"
 #include "tests/support/TestFiles.h"
 
@@ -172,7 +171,8 @@ private slots:
 
         QCOMPARE(seen.shownPerChoice,
             (QStringList {
-                QStringLiteral("Элементов на листе: 4, элементов на билете: 3 — 4 не делится на 3."),
+                QStringLiteral(
+                    "Элементов на листе: 4, элементов на билете: 3 — 4 не делится на 3."),
                 QStringLiteral("1: 000001 – 000100\n2: 000101 – 000200") }));
         QCOMPARE(seen.okPerChoice, (QList<bool> { false, true }));
         QCOMPARE(gridCaptions(), (QStringList { "000001", "000001", "000101", "000101" }));
