@@ -4,9 +4,12 @@
 #include "layout_files/LayoutReader.h"
 #include "layout_files/LayoutWriter.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QThread>
+#include <cerrno>
 #include <sys/file.h>
 
 namespace {
@@ -23,14 +26,29 @@ bool lockExclusively(QFile& file)
     return ::flock(file.handle(), LOCK_EX | LOCK_NB) == 0;
 }
 
+// A shared hold, waiting up to a second and a half for an exclusive one (a
+// save in progress) to go.
+bool lockShared(QFile& file)
+{
+    QDeadlineTimer deadline(1500);
+    for (;;) {
+        if (::flock(file.handle(), LOCK_SH | LOCK_NB) == 0)
+            return true;
+        if (errno != EWOULDBLOCK || deadline.hasExpired())
+            return false;
+        QThread::msleep(20);
+    }
+}
+
 } // namespace
 
-PageLayout LoadLayoutFile(const QString& path)
+PageLayout LoadLayoutFile(const QString& path, LayoutFileLock lock)
 {
     QByteArray text;
     {
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly) || !lockExclusively(file))
+        if (!file.open(QIODevice::ReadOnly)
+            || !(lock == LayoutFileLock::Shared ? lockShared(file) : lockExclusively(file)))
             throw EFOpenError(QStringLiteral("Cannot open file %1").arg(fullName(path)));
         text = file.readAll();
         if (file.error() != QFileDevice::NoError)

@@ -42,7 +42,13 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quietQtMessages);
-    QGuiApplication app(argc, argv);
+    // The arguments are the tool's own: the application object would take
+    // --reverse and the like as its options.
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    int appArgc = 1;
+    QGuiApplication app(appArgc, argv);
 
     QFile out;
     QFile err;
@@ -52,5 +58,5 @@ int main(int argc, char* argv[])
 
     BatchTool tool(out, err, ::isatty(STDERR_FILENO) == 1);
     applyTestWaits(tool);
-    return tool.Run(app.arguments().mid(1));
+    return tool.Run(args);
 }
