@@ -21,6 +21,10 @@ void TMainForm::BuildMenus()
     // and what helps placing the elements.
     Print_Menu = MainMenu1->addMenu(QStringLiteral("Печать"));
     Print_Menu->setObjectName(QStringLiteral("Print_Menu"));
+    Reprint_Action = Print_Menu->addAction(QStringLiteral("Допечатать ..."));
+    Reprint_Action->setObjectName(QStringLiteral("Reprint_Action"));
+    NextNumbers_Action = Print_Menu->addAction(QStringLiteral("Следующие номера"));
+    NextNumbers_Action->setObjectName(QStringLiteral("NextNumbers_Action"));
     View_Menu = MainMenu1->addMenu(QStringLiteral("Вид"));
     View_Menu->setObjectName(QStringLiteral("View_Menu"));
     N9 = MainMenu1->addAction(QStringLiteral("О..."));
@@ -48,4 +52,7 @@ void TMainForm::ConnectMenus()
     connect(N8, &QAction::triggered, this, [this] { N8Click(); });
     connect(N9, &QAction::triggered, this, [this] { N9Click(); });
     connect(N1, &QAction::triggered, this, [this] { N1Click(); });
+    connect(Reprint_Action, &QAction::triggered, this, [this] { Reprint_ActionClick(); });
+    connect(NextNumbers_Action, &QAction::triggered, this, [this] { NextNumbers_ActionClick(); });
+    connect(Print_Menu, &QMenu::aboutToShow, this, [this] { UpdatePrintCommands(); });
 }

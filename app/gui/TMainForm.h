@@ -90,6 +90,8 @@ public:
     QAction* N8 = nullptr;
     QAction* N9 = nullptr;
     QMenu* Print_Menu = nullptr;
+    QAction* Reprint_Action = nullptr;
+    QAction* NextNumbers_Action = nullptr;
     QMenu* View_Menu = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QAction* N1 = nullptr;
@@ -144,6 +146,9 @@ public:
     void PreparePrintData();
     void ResetStartButton();
     void PrintEngineTerminated(const QString& errorMessage);
+    // Start over sheets firstSheet..lastSheet of the run only (a reprint);
+    // lastSheet 0: the whole run, as Start.
+    void StartPrintRun(int firstSheet, int lastSheet);
     // Ends a run at once, for the program's exit: the worker and the job it
     // renders are abandoned, nothing more reaches the spooler.
     void AbandonPrintRun();
@@ -157,6 +162,12 @@ public:
     // the printer list.
     PrintReport PageReport;
     TQuickRep PageQuickRep{PageReport};
+
+    // Reprinting sheets of a run and continuing its numbering.
+    void Reprint_ActionClick();
+    void NextNumbers_ActionClick();
+    // The reprint waits, like Start's composition, while a run is active.
+    void UpdatePrintCommands();
 
     // Layout files.
     class TLayoutFileDialog* OpenDialog = nullptr;

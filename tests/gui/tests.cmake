@@ -1,1 +1,7 @@
 add_unprivileged_run(test_layout_files gui HOME=/tmp)
+# Compares the window's save with the batch tool's.
+if(TARGET zifferon-batch AND TARGET test_reprint_and_next_numbers)
+  target_compile_definitions(test_reprint_and_next_numbers PRIVATE
+    ZIFFERON_BATCH_EXECUTABLE="$<TARGET_FILE:zifferon-batch>")
+  add_dependencies(test_reprint_and_next_numbers zifferon-batch)
+endif()
