@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <QStringView>
-
 #include <vector>
 
 // Start values that continue a run: what an element carries on a given sheet

@@ -10,7 +10,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
-
 #include <algorithm>
 
 namespace {
@@ -36,8 +35,8 @@ void TMainForm::Reprint_ActionClick()
     if (PrintRunActive())
         return;
     const int pages = PageCount_sSpinEdit->Value();
-    TReprint_Form form(StartsByTag(Zalt_QuickRep->Snapshot()), pages,
-        ReverseMode_CheckBox->isChecked(), this);
+    TReprint_Form form(
+        StartsByTag(Zalt_QuickRep->Snapshot()), pages, ReverseMode_CheckBox->isChecked(), this);
     if (form.exec() != QDialog::Accepted)
         return;
     // The whole run is Start's own run.

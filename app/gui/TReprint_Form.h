@@ -14,7 +14,8 @@ class TReprint_Form : public QDialog
 public:
     // starts: the elements' start values in tag order; pageCount and reverse
     // as the printing panel holds them.
-    TReprint_Form(const QStringList& starts, int pageCount, bool reverse, QWidget* parent = nullptr);
+    TReprint_Form(
+        const QStringList& starts, int pageCount, bool reverse, QWidget* parent = nullptr);
 
     int FirstSheet() const;
     int LastSheet() const;

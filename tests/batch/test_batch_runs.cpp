@@ -9,7 +9,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
-
 #include <memory>
 #include <sys/file.h>
 
@@ -102,22 +101,25 @@ private slots:
                                 << "--from takes a whole number from 1 to 10000, not '0'";
         QTest::newRow("to not a number") << compose + QStringList { "--to", "x" }
                                          << "--to takes a whole number from 1 to 10000, not 'x'";
-        QTest::newRow("to beyond the run") << compose + QStringList { "--from", "437", "--to", "1001" }
-                                           << "--to 1001 is beyond the run's 1000 pages";
-        QTest::newRow("from after to") << QStringList { "print", layout, "--pages", "1000", "--from",
-            "451", "--to", "450" } << "--from 451 comes after the last sheet 450";
+        QTest::newRow("to beyond the run")
+            << compose + QStringList { "--from", "437", "--to", "1001" }
+            << "--to 1001 is beyond the run's 1000 pages";
+        QTest::newRow("from after to")
+            << QStringList { "print", layout, "--pages", "1000", "--from", "451", "--to", "450" }
+            << "--from 451 comes after the last sheet 450";
         QTest::newRow("from after the run") << QStringList { "export", layout, "--pages", "10",
-            "--from", "11", "--output", "x.pdf" } << "--from 11 comes after the last sheet 10";
-        QTest::newRow("from without value") << compose + QStringList { "--from" }
-                                            << "--from needs a value";
+            "--from", "11", "--output", "x.pdf" }
+                                            << "--from 11 comes after the last sheet 10";
+        QTest::newRow("from without value")
+            << compose + QStringList { "--from" } << "--from needs a value";
         QTest::newRow("wait too long") << QStringList { "print", layout, "--pages", "1", "--wait",
             "3601" } << "--wait takes a whole number from 0 to 3600, not '3601'";
         QTest::newRow("wait negative") << QStringList { "print", layout, "--pages", "1", "--wait",
             "-1" } << "--wait takes a whole number from 0 to 3600, not '-1'";
-        QTest::newRow("wait is print's") << compose + QStringList { "--wait", "0" }
-                                         << "'--wait' is not an option of compose";
-        QTest::newRow("range on check")
-            << QStringList { "check", layout, "--from", "1" } << "'--from' is not an option of check";
+        QTest::newRow("wait is print's")
+            << compose + QStringList { "--wait", "0" } << "'--wait' is not an option of compose";
+        QTest::newRow("range on check") << QStringList { "check", layout, "--from", "1" }
+                                        << "'--from' is not an option of check";
         QTest::newRow("advance without pages")
             << QStringList { "advance", layout } << "advance needs --pages N";
         QTest::newRow("advance counts forward only") << QStringList { "advance", layout, "--pages",
@@ -150,24 +152,24 @@ private slots:
         QTest::addColumn<QByteArray>("rows");
         QTest::newRow("437-450") << QStringList { "--from", "437", "--to", "450" }
                                  << sheets(436, 449, 1);
-        QTest::newRow("437-450 reversed") << QStringList { "--from", "437", "--to", "450", "--reverse" }
-                                          << sheets(563, 550, -1);
+        QTest::newRow("437-450 reversed")
+            << QStringList { "--from", "437", "--to", "450", "--reverse" } << sheets(563, 550, -1);
         QTest::newRow("from only") << QStringList { "--from", "996" } << sheets(995, 999, 1);
         QTest::newRow("to only") << QStringList { "--to", "3" } << sheets(0, 2, 1);
-        QTest::newRow("to only reversed") << QStringList { "--to", "2", "--reverse" }
-                                          << sheets(999, 998, -1);
-        QTest::newRow("one sheet") << QStringList { "--from", "1000", "--to", "1000" }
-                                   << sheets(999, 999, 1);
-        QTest::newRow("whole run") << QStringList { "--from", "1", "--to", "1000" }
-                                   << sheets(0, 999, 1);
+        QTest::newRow("to only reversed")
+            << QStringList { "--to", "2", "--reverse" } << sheets(999, 998, -1);
+        QTest::newRow("one sheet")
+            << QStringList { "--from", "1000", "--to", "1000" } << sheets(999, 999, 1);
+        QTest::newRow("whole run")
+            << QStringList { "--from", "1", "--to", "1000" } << sheets(0, 999, 1);
     }
 
     void composeRange()
     {
         QFETCH(QStringList, range);
         QFETCH(QByteArray, rows);
-        const Outcome r = runBatch(QStringList { "compose", TestFiles::Fixture("example_a4.zif"),
-                                       "--pages", "1000" }
+        const Outcome r = runBatch(
+            QStringList { "compose", TestFiles::Fixture("example_a4.zif"), "--pages", "1000" }
             + range);
         QCOMPARE(r.err, QByteArray());
         QCOMPARE(r.code, 0);
@@ -190,10 +192,10 @@ private slots:
         }
         const QStringList two { "Нумерация с 437 по 446", "Нумерация с 447 по 450" };
         const QStringList one { "Нумерация с 437 по 450" };
-        QTest::newRow("jobs of ten") << QStringList {} << two << QStringList { "50", "100" }
-                                     << forward;
-        QTest::newRow("jobs of ten, reversed") << QStringList { "--reverse" } << two
-                                               << QStringList { "50", "100" } << reversed;
+        QTest::newRow("jobs of ten")
+            << QStringList {} << two << QStringList { "50", "100" } << forward;
+        QTest::newRow("jobs of ten, reversed")
+            << QStringList { "--reverse" } << two << QStringList { "50", "100" } << reversed;
         QTest::newRow("one job") << QStringList { "--single-job" } << one << QStringList { "100" }
                                  << forward;
         QTest::newRow("one job, reversed") << QStringList { "--single-job", "--reverse" } << one
@@ -207,10 +209,10 @@ private slots:
         QFETCH(QStringList, progress);
         QFETCH(QList<int>, values);
         const qsizetype before = m_cups->Jobs().size();
-        const Outcome r = runBatch(QStringList { "print", TestFiles::Fixture("example_a4.zif"),
-                                       "--pages", "1000", "--from", "437", "--to", "450", "--wait",
-                                       "0" }
-            + options);
+        const Outcome r
+            = runBatch(QStringList { "print", TestFiles::Fixture("example_a4.zif"), "--pages",
+                           "1000", "--from", "437", "--to", "450", "--wait", "0" }
+                + options);
         QByteArray lines;
         for (const QString& percent : progress)
             lines += QStringLiteral("Отправлено на печать %1%\n").arg(percent).toUtf8();
@@ -261,7 +263,8 @@ private slots:
 
         const QString tomorrow = path(QStringLiteral("tomorrow.zif"));
         const QByteArray today = TestFiles::ReadAll(layout);
-        const Outcome copy = runBatch({ "advance", layout, "--pages", "500", "--output", tomorrow });
+        const Outcome copy
+            = runBatch({ "advance", layout, "--pages", "500", "--output", tomorrow });
         QCOMPARE(copy.err, QByteArray());
         QCOMPARE(copy.code, 0);
         QCOMPARE(copy.out, QByteArray("000600\t505\n"));
@@ -283,9 +286,12 @@ private slots:
     void advanceListsValuesInTagOrder()
     {
         QByteArray bytes = TestFiles::FixtureBytes(QStringLiteral("two_elements.zif"));
-        bytes.replace("Tag = 1", "Tag = X").replace("Tag = 2", "Tag = 1").replace("Tag = X", "Tag = 2");
+        bytes.replace("Tag = 1", "Tag = X")
+            .replace("Tag = 2", "Tag = 1")
+            .replace("Tag = X", "Tag = 2");
         writeFile(path(QStringLiteral("swapped.zif")), bytes);
-        const Outcome r = runBatch({ "advance", path(QStringLiteral("swapped.zif")), "--pages", "2" });
+        const Outcome r
+            = runBatch({ "advance", path(QStringLiteral("swapped.zif")), "--pages", "2" });
         QCOMPARE(r.code, 0);
         QCOMPARE(r.out, QByteArray("7\t000102\n"));
     }
@@ -367,7 +373,8 @@ private slots:
         for (const QString command : { "check", "compose" }) {
             QStringList args { command, layout };
             if (command == QLatin1String("compose"))
-                args << "--pages" << "2";
+                args << "--pages"
+                     << "2";
             const Outcome r = runBatch(args);
             QCOMPARE(r.code, 1);
             QCOMPARE(r.err, QStringLiteral("Cannot open file %1.\n").arg(layout).toUtf8());
@@ -383,8 +390,8 @@ private slots:
     void waitZero()
     {
         const qsizetype before = m_cups->Jobs().size();
-        const Outcome r = runBatch({ "print", TestFiles::Fixture("example_a4.zif"), "--pages", "100",
-            "--wait", "0" });
+        const Outcome r = runBatch(
+            { "print", TestFiles::Fixture("example_a4.zif"), "--pages", "100", "--wait", "0" });
         QCOMPARE(r.code, 0);
         QCOMPARE(r.err.count('\n'), 10);
         QVERIFY(m_cups->WaitForJobs(int(before + 10)));

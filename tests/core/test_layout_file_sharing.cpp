@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <sys/file.h>
 #include <thread>
 
@@ -90,8 +89,9 @@ private slots:
             writer.release();
         });
         QString caption;
-        const QString error = failure<EFOpenError>(
-            [&] { caption = LoadLayoutFile(m_path, LayoutFileLock::Shared).Elements.at(0).Caption; });
+        const QString error = failure<EFOpenError>([&] {
+            caption = LoadLayoutFile(m_path, LayoutFileLock::Shared).Elements.at(0).Caption;
+        });
         done.join();
         QCOMPARE(error, QStringLiteral("no error"));
         QCOMPARE(caption, QStringLiteral("000123"));

@@ -1,7 +1,6 @@
 #include "printing/PrintPlan.h"
 
 #include <QtTest>
-
 #include <limits>
 
 // Reprinting sheets N..M of a run: the jobs, their titles by the run's own
@@ -19,19 +18,21 @@ private slots:
         QTest::addColumn<QStringList>("titles");
         QTest::addColumn<QList<int>>("progress");
         QTest::newRow("jam at 437, jobs of ten")
-            << 437 << 450 << 10 << QStringList { "Нумерация с 437 по 446", "Нумерация с 447 по 450" }
+            << 437 << 450 << 10
+            << QStringList { "Нумерация с 437 по 446", "Нумерация с 447 по 450" }
             << QList<int> { 50, 100 };
         QTest::newRow("jam at 437, one job (batch = the run's rows)")
             << 437 << 450 << 1000 << QStringList { "Нумерация с 437 по 450" } << QList<int> { 100 };
         QTest::newRow("no batch size: one job")
             << 437 << 450 << 0 << QStringList { "Нумерация с 437 по 450" } << QList<int> { 100 };
-        QTest::newRow("exactly ten") << 91 << 100 << 10 << QStringList { "Нумерация с 91 по 100" }
-                                     << QList<int> { 100 };
+        QTest::newRow("exactly ten")
+            << 91 << 100 << 10 << QStringList { "Нумерация с 91 по 100" } << QList<int> { 100 };
         QTest::newRow("eleven") << 91 << 101 << 10
                                 << QStringList { "Нумерация с 91 по 100", "Нумерация с 101 по 101" }
                                 << QList<int> { 50, 100 };
-        QTest::newRow("one sheet") << 1000 << 1000 << 10 << QStringList { "Нумерация с 1000 по 1000" }
-                                   << QList<int> { 100 };
+        QTest::newRow("one sheet")
+            << 1000 << 1000 << 10 << QStringList { "Нумерация с 1000 по 1000" }
+            << QList<int> { 100 };
         QTest::newRow("three jobs")
             << 5 << 29 << 10
             << QStringList { "Нумерация с 5 по 14", "Нумерация с 15 по 24", "Нумерация с 25 по 29" }

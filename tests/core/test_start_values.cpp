@@ -90,10 +90,10 @@ private slots:
         QTest::addColumn<QStringList>("starts");
         QTest::addColumn<int>("pages");
         QTest::addColumn<QString>("message");
-        QTest::newRow("not a number") << QStringList { "000001", "abc" } << 1
-                                      << "'abc' is not a valid integer value";
-        QTest::newRow("trailing blank") << QStringList { "7 " } << 3
-                                        << "'7 ' is not a valid integer value";
+        QTest::newRow("not a number")
+            << QStringList { "000001", "abc" } << 1 << "'abc' is not a valid integer value";
+        QTest::newRow("trailing blank")
+            << QStringList { "7 " } << 3 << "'7 ' is not a valid integer value";
         QTest::newRow("empty") << QStringList { "000001", "" } << 1
                                << "'' is not a valid integer value";
         QTest::newRow("at the 32-bit limit")

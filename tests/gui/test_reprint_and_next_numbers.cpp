@@ -13,7 +13,6 @@
 #include <QProcess>
 #include <QSpinBox>
 #include <QTemporaryDir>
-
 #include <memory>
 
 namespace {
@@ -48,8 +47,8 @@ void AnswerReprint(int from, int to, QString* preview, bool accept = true)
         F::TypeInto(form->ToSheet_SpinEdit, QString::number(to));
         *preview = form->Values_Label->text();
         auto* buttons = form->findChild<QDialogButtonBox*>();
-        QTest::mouseClick(
-            buttons->button(accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel), Qt::LeftButton);
+        QTest::mouseClick(buttons->button(accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel),
+            Qt::LeftButton);
     });
 }
 
@@ -103,14 +102,13 @@ private slots:
         const QStringList twoSteps { "Отправлено на печать 50%", "Отправлено на печать 100%" };
         const QStringList one { "Нумерация с 437 по 450" };
         const QStringList oneStep { "Отправлено на печать 100%" };
-        QTest::newRow("jobs of ten") << false << false << two << twoSteps
-                                     << "000436 … 000449\n441 … 454";
-        QTest::newRow("jobs of ten, reversed") << false << true << two << twoSteps
-                                               << "000563 … 000550\n568 … 555";
-        QTest::newRow("one job") << true << false << one << oneStep
-                                 << "000436 … 000449\n441 … 454";
-        QTest::newRow("one job, reversed") << true << true << one << oneStep
-                                           << "000563 … 000550\n568 … 555";
+        QTest::newRow("jobs of ten")
+            << false << false << two << twoSteps << "000436 … 000449\n441 … 454";
+        QTest::newRow("jobs of ten, reversed")
+            << false << true << two << twoSteps << "000563 … 000550\n568 … 555";
+        QTest::newRow("one job") << true << false << one << oneStep << "000436 … 000449\n441 … 454";
+        QTest::newRow("one job, reversed")
+            << true << true << one << oneStep << "000563 … 000550\n568 … 555";
     }
 
     void reprint()
@@ -157,8 +155,9 @@ private slots:
             names << job.Name;
             const int pages = PrivateCups::PdfPageCount(job.DocumentPath);
             for (int page = 1; page <= pages; ++page) {
-                const QStringList words = PrivateCups::PdfText(job.DocumentPath, page)
-                                              .split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+                const QStringList words
+                    = PrivateCups::PdfText(job.DocumentPath, page)
+                          .split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
                 QVERIFY2(words.size() == 2, qPrintable(words.join(' ')));
                 printed << words.first().toInt();
             }
@@ -215,10 +214,10 @@ private slots:
         QTest::addColumn<bool>("reverse");
         QTest::addColumn<QStringList>("next"); // empty: refused
         QTest::addColumn<QString>("box"); // as the error box shows it
-        QTest::newRow("500 pages") << QStringList { "000000" } << 500 << false
-                                   << QStringList { "000500" } << QString();
-        QTest::newRow("forward even when reversed") << QStringList { "000000" } << 500 << true
-                                                    << QStringList { "000500" } << QString();
+        QTest::newRow("500 pages")
+            << QStringList { "000000" } << 500 << false << QStringList { "000500" } << QString();
+        QTest::newRow("forward even when reversed")
+            << QStringList { "000000" } << 500 << true << QStringList { "000500" } << QString();
         QTest::newRow("leading zeros kept") << QStringList { "0099", "7" } << 2 << false
                                             << QStringList { "0101", "9" } << QString();
         QTest::newRow("not a number") << QStringList { "000001", "abc" } << 3 << false

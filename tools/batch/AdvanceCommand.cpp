@@ -4,7 +4,6 @@
 #include "printing/StartValues.h"
 
 #include <QStringList>
-
 #include <algorithm>
 
 int AdvanceCommand::Execute(const BatchOptions& options, const BatchIo& io)
