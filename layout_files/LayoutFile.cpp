@@ -5,10 +5,13 @@
 #include "layout_files/LayoutWriter.h"
 #include "layout_files/NativeFileName.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QThread>
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -46,9 +49,23 @@ int openRegularFile(const QString& path)
     return fd;
 }
 
+// A shared hold, waiting up to a second and a half for an exclusive one (a
+// save in progress) to go.
+bool lockShared(QFile& file)
+{
+    QDeadlineTimer deadline(1500);
+    for (;;) {
+        if (::flock(file.handle(), LOCK_SH | LOCK_NB) == 0)
+            return true;
+        if (errno != EWOULDBLOCK || deadline.hasExpired())
+            return false;
+        QThread::msleep(20);
+    }
+}
+
 } // namespace
 
-PageLayout LoadLayoutFile(const QString& path)
+PageLayout LoadLayoutFile(const QString& path, LayoutFileLock lock)
 {
     const auto cannotOpen
         = [&path] { return EFOpenError(QStringLiteral("Cannot open file %1").arg(fullName(path))); };
@@ -62,7 +79,7 @@ PageLayout LoadLayoutFile(const QString& path)
             ::close(fd);
             throw cannotOpen();
         }
-        if (!lockExclusively(file))
+        if (!(lock == LayoutFileLock::Shared ? lockShared(file) : lockExclusively(file)))
             throw cannotOpen();
         text = file.readAll();
         if (file.error() != QFileDevice::NoError)

@@ -1,39 +1,59 @@
 #include "printing/PrintPlan.h"
 
 namespace {
-int effectiveBatch(int rows, int batchSize)
+int effectiveBatch(int sheets, int batchSize)
 {
-    return batchSize > 0 ? batchSize : qMax(rows, 1);
+    return batchSize > 0 ? batchSize : qMax(sheets, 1);
 }
 } // namespace
 
 int PrintPlan::JobCount(int rows, int batchSize)
 {
-    const int b = effectiveBatch(rows, batchSize);
-    int k = rows / b;
-    if (k * b < rows)
-        ++k;
-    return k;
+    return RangeJobCount(1, rows, batchSize);
 }
 
 PrintPlan::Job PrintPlan::JobAt(int index, int rows, int batchSize)
 {
-    const int b = effectiveBatch(rows, batchSize);
-    Job job;
-    job.First = index * b + 1;
-    job.Last = rows < (index + 1) * b ? rows : job.First + b - 1;
-    job.Title = JobTitle(job.First, job.Last);
-    job.Progress = ProgressAfter(index, JobCount(rows, batchSize));
-    return job;
+    return RangeJobAt(index, 1, rows, batchSize);
 }
 
 std::vector<PrintPlan::Job> PrintPlan::Jobs(int rows, int batchSize)
 {
+    return RangeJobs(1, rows, batchSize);
+}
+
+int PrintPlan::RangeJobCount(int first, int last, int batchSize)
+{
+    const int sheets = last - first + 1;
+    if (sheets <= 0)
+        return 0;
+    const int b = effectiveBatch(sheets, batchSize);
+    int k = sheets / b;
+    if (k * b < sheets)
+        ++k;
+    return k;
+}
+
+PrintPlan::Job PrintPlan::RangeJobAt(int index, int first, int last, int batchSize)
+{
+    const int b = effectiveBatch(last - first + 1, batchSize);
+    Job job;
+    job.First = first + index * b;
+    // Measured from the range's start, so that a batch size near the 32-bit
+    // limit does not overflow.
+    job.Last = last - job.First < b ? last : job.First + b - 1;
+    job.Title = JobTitle(job.First, job.Last);
+    job.Progress = ProgressAfter(index, RangeJobCount(first, last, batchSize));
+    return job;
+}
+
+std::vector<PrintPlan::Job> PrintPlan::RangeJobs(int first, int last, int batchSize)
+{
     std::vector<Job> jobs;
-    const int k = JobCount(rows, batchSize);
+    const int k = RangeJobCount(first, last, batchSize);
     jobs.reserve(k);
     for (int i = 0; i < k; ++i)
-        jobs.push_back(JobAt(i, rows, batchSize));
+        jobs.push_back(RangeJobAt(i, first, last, batchSize));
     return jobs;
 }
 

@@ -25,6 +25,14 @@ public:
     static int JobCount(int rows, int batchSize);
     static Job JobAt(int index, int rows, int batchSize);
 
+    // Sheets first..last of a run (a reprint): jobs of B counted from first,
+    // or one job, each titled by the run's own sheet numbers; the progress
+    // counts the jobs of the range. Jobs(T, B) is RangeJobs(1, T, B). No job
+    // when last < first.
+    static std::vector<Job> RangeJobs(int first, int last, int batchSize);
+    static int RangeJobCount(int first, int last, int batchSize);
+    static Job RangeJobAt(int index, int first, int last, int batchSize);
+
     static QString JobTitle(int first, int last);
     // (i + 1) / K × 100 in floating point, truncated toward zero.
     static quint8 ProgressAfter(int index, int jobCount);

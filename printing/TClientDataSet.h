@@ -71,9 +71,10 @@ public:
     // first as moving would; the current row stays at its position.
     void ReverseRows();
 
-private:
     // The text a cell keeps of what is written to it.
     static QStringView CutToFieldSize(QStringView text);
+
+private:
     // A cell keeps its text in place, so filling a table allocates nothing
     // per cell. The rare text whose 20 characters take more UTF-16 units
     // (surrogate pairs) lives in m_long, the cell holding its index.

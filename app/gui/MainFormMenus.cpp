@@ -23,6 +23,10 @@ void TMainForm::BuildMenus()
     Print_Menu->setObjectName(QStringLiteral("Print_Menu"));
     CutNumbers_Action = Print_Menu->addAction(QStringLiteral("Номера для резки ..."));
     CutNumbers_Action->setObjectName(QStringLiteral("CutNumbers_Action"));
+    Reprint_Action = Print_Menu->addAction(QStringLiteral("Допечатать ..."));
+    Reprint_Action->setObjectName(QStringLiteral("Reprint_Action"));
+    NextNumbers_Action = Print_Menu->addAction(QStringLiteral("Следующие номера"));
+    NextNumbers_Action->setObjectName(QStringLiteral("NextNumbers_Action"));
     View_Menu = MainMenu1->addMenu(QStringLiteral("Вид"));
     View_Menu->setObjectName(QStringLiteral("View_Menu"));
     N9 = MainMenu1->addAction(QStringLiteral("О..."));
@@ -51,4 +55,7 @@ void TMainForm::ConnectMenus()
     connect(N9, &QAction::triggered, this, [this] { N9Click(); });
     connect(N1, &QAction::triggered, this, [this] { N1Click(); });
     connect(CutNumbers_Action, &QAction::triggered, this, [this] { CutNumbers_ActionClick(); });
+    connect(Reprint_Action, &QAction::triggered, this, [this] { Reprint_ActionClick(); });
+    connect(NextNumbers_Action, &QAction::triggered, this, [this] { NextNumbers_ActionClick(); });
+    connect(Print_Menu, &QMenu::aboutToShow, this, [this] { UpdatePrintCommands(); });
 }

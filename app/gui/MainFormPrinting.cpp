@@ -64,6 +64,7 @@ void EnableStartWhenRendered(TMainForm* form)
         return;
     }
     form->StartPause_Button->setEnabled(true);
+    form->UpdatePrintCommands();
 }
 
 } // namespace
@@ -89,10 +90,15 @@ void TMainForm::StartPause_ButtonClick()
         StartPause_Button->setEnabled(false);
         return;
     }
-    if (PrintRunActive())
+    StartPrintRun(1, 0);
+}
+
+void TMainForm::StartPrintRun(int firstSheet, int lastSheet)
+{
+    if (PrintRunActive() || StartPause_Button->text() != kStart)
         return;
 
-    ShowingFailure([this] {
+    ShowingFailure([this, firstSheet, lastSheet] {
         PreparePrintData();
         Preview_Form->QuickRep.PrinterSettings.PrinterListIndex
             = Zalt_QuickRep->PrinterSettings.PrinterListIndex;
@@ -111,9 +117,12 @@ void TMainForm::StartPause_ButtonClick()
                 throw;
             }
         }
+        PrintEngine->FirstSheet = firstSheet;
+        PrintEngine->LastSheet = lastSheet;
         PrintEngine->start();
         StartPause_Button->setText(kStop);
     });
+    UpdatePrintCommands();
 }
 
 void TMainForm::PrintEngineTerminated(const QString& errorMessage)
@@ -121,6 +130,7 @@ void TMainForm::PrintEngineTerminated(const QString& errorMessage)
     PrintEngine = nullptr; // it frees itself after this handler
     ResetStartButton();
     EnableStartWhenRendered(this);
+    UpdatePrintCommands();
     // A run that ended because a job could not be sent says why.
     if (!errorMessage.isEmpty())
         TApplication::ShowException(errorMessage);

@@ -91,6 +91,8 @@ public:
     QAction* N9 = nullptr;
     QMenu* Print_Menu = nullptr;
     QAction* CutNumbers_Action = nullptr;
+    QAction* Reprint_Action = nullptr;
+    QAction* NextNumbers_Action = nullptr;
     QMenu* View_Menu = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QAction* N1 = nullptr;
@@ -145,6 +147,9 @@ public:
     void PreparePrintData();
     void ResetStartButton();
     void PrintEngineTerminated(const QString& errorMessage);
+    // Start over sheets firstSheet..lastSheet of the run only (a reprint);
+    // lastSheet 0: the whole run, as Start.
+    void StartPrintRun(int firstSheet, int lastSheet);
     // Ends a run at once, for the program's exit: the worker and the job it
     // renders are abandoned, nothing more reaches the spooler.
     void AbandonPrintRun();
@@ -163,6 +168,11 @@ public:
     // what its OK applies.
     void CutNumbers_ActionClick();
     void ApplyCutNumbers(int perTicket);
+    // Reprinting sheets of a run and continuing its numbering.
+    void Reprint_ActionClick();
+    void NextNumbers_ActionClick();
+    // The reprint waits, like Start's composition, while a run is active.
+    void UpdatePrintCommands();
 
     // Layout files.
     class TLayoutFileDialog* OpenDialog = nullptr;

@@ -44,11 +44,12 @@ void TPrintEngine::run()
 
 void TPrintEngine::runBody()
 {
-    const int rows = m_report.ReportRecordCount();
+    const int first = LastSheet > 0 ? FirstSheet : 1;
+    const int last = LastSheet > 0 ? LastSheet : m_report.ReportRecordCount();
     const int batch = BatchSize;
-    const int jobs = PrintPlan::JobCount(rows, batch);
+    const int jobs = PrintPlan::RangeJobCount(first, last, batch);
     for (int i = 0; i < jobs; ++i) {
-        const PrintPlan::Job job = PrintPlan::JobAt(i, rows, batch);
+        const PrintPlan::Job job = PrintPlan::RangeJobAt(i, first, last, batch);
         m_report.PrinterSettings().FirstPage = job.First;
         m_report.PrinterSettings().LastPage = job.Last;
         m_report.ReportTitle() = job.Title;

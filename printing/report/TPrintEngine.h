@@ -24,6 +24,10 @@ public:
 
     quint8 Progress = 0; // percent of the run's jobs handed over
     int BatchSize = 10; // pages per job; set before start()
+    // Sheets of the run to print, for a reprint; LastSheet 0: the whole run.
+    // Set before start().
+    int FirstSheet = 1;
+    int LastSheet = 0;
 
     // Honoured at the next check after a job's first wait; the job already
     // handed over prints to its end.

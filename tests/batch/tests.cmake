@@ -6,6 +6,13 @@ if(TARGET zifferon_batch)
   target_compile_definitions(test_batch_tool PRIVATE
     ZIFFERON_BATCH_EXECUTABLE="$<TARGET_FILE:zifferon-batch>")
   add_dependencies(test_batch_tool zifferon-batch)
+
+  # Reprints, continued numbering, pacing and shared reading, run through
+  # the executable only.
+  add_unit_test(${CMAKE_CURRENT_LIST_DIR}/test_batch_runs.cpp batch)
+  target_compile_definitions(test_batch_runs PRIVATE
+    ZIFFERON_BATCH_EXECUTABLE="$<TARGET_FILE:zifferon-batch>")
+  add_dependencies(test_batch_runs zifferon-batch)
 endif()
 
 # The real executable given hostile input: Qt's options, odd names, special files.

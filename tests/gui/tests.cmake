@@ -6,3 +6,10 @@ if(TARGET test_cut_numbers AND TARGET zifferon-batch)
     ZIFFERON_BATCH_EXECUTABLE="$<TARGET_FILE:zifferon-batch>")
   add_dependencies(test_cut_numbers zifferon-batch)
 endif()
+
+# Compares the window's save with the batch tool's.
+if(TARGET zifferon-batch AND TARGET test_reprint_and_next_numbers)
+  target_compile_definitions(test_reprint_and_next_numbers PRIVATE
+    ZIFFERON_BATCH_EXECUTABLE="$<TARGET_FILE:zifferon-batch>")
+  add_dependencies(test_reprint_and_next_numbers zifferon-batch)
+endif()

@@ -64,8 +64,8 @@ void TestBashCompletion::completes_data()
 
     const QStringList layouts { "a.zif", "b.zif", "forms" };
     QTest::newRow("commands") << QStringList { "" }
-                              << QStringList { "--help", "--version", "check", "compose", "export",
-                                     "format", "print", "stack" };
+                              << QStringList { "--help", "--version", "advance", "check", "compose",
+                                     "export", "format", "print", "stack" };
     QTest::newRow("command prefix") << QStringList { "co" } << QStringList { "compose" };
     QTest::newRow("unknown command") << QStringList { "frobnicate", "" } << QStringList {};
     QTest::newRow("check: layout files") << QStringList { "check", "" } << layouts;
@@ -74,15 +74,25 @@ void TestBashCompletion::completes_data()
     QTest::newRow("format: nothing after the layout")
         << QStringList { "format", "a.zif", "" } << QStringList { "--help" };
     QTest::newRow("compose: options") << QStringList { "compose", "a.zif", "--" }
-                                      << QStringList { "--help", "--pages", "--reverse" };
+                                      << QStringList { "--from", "--help", "--pages", "--reverse",
+                                             "--to" };
     QTest::newRow("print: options") << QStringList { "print", "a.zif", "" }
-                                    << QStringList { "--copies", "--help", "--pages", "--printer",
-                                           "--reverse", "--single-job" };
+                                    << QStringList { "--copies", "--from", "--help", "--pages",
+                                           "--printer", "--reverse", "--single-job", "--to", "--wait" };
     QTest::newRow("print: options given are not offered again")
         << QStringList { "print", "a.zif", "--reverse", "--pages", "5", "--" }
-        << QStringList { "--copies", "--help", "--printer", "--single-job" };
+        << QStringList { "--copies", "--from", "--help", "--printer", "--single-job", "--to",
+               "--wait" };
     QTest::newRow("export: options") << QStringList { "export", "a.zif",
-        "--" } << QStringList { "--help", "--output", "--pages", "--reverse" };
+        "--" } << QStringList { "--from", "--help", "--output", "--pages", "--reverse", "--to" };
+    QTest::newRow("advance: options")
+        << QStringList { "advance", "a.zif", "--" } << QStringList { "--help", "--output", "--pages" };
+    QTest::newRow("advance: output is a layout")
+        << QStringList { "advance", "a.zif", "--output", "" } << layouts;
+    QTest::newRow("sheet: nothing offered")
+        << QStringList { "print", "a.zif", "--from", "" } << QStringList {};
+    QTest::newRow("print: layout after a range")
+        << QStringList { "print", "--pages", "9", "--to", "3", "" } << layouts;
     QTest::newRow("printer names") << QStringList { "print", "a.zif", "--printer", "" }
                                    << QStringList { "lab", "office", "office_2" };
     QTest::newRow("printer prefix") << QStringList { "print", "a.zif", "--printer", "off" }

@@ -42,4 +42,6 @@ protected:
     // The layout as the window holds it right after Load: read from the file,
     // then the page settings panel (in its start-up state) brought in line.
     static PageLayout LoadLayout(const QString& path);
+    // The layout as the window's Save writes it after that load.
+    static void PlaceAtOrigin(PageLayout& layout);
 };

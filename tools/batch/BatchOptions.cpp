@@ -5,20 +5,39 @@
 namespace {
 
 constexpr int kMaxCount = 10000;
+constexpr int kMaxWaitSeconds = 3600;
 
-int countArgument(const QString& option, const QString& text)
+int countArgument(const QString& option, const QString& text, int min = 1, int max = kMaxCount)
 {
     bool digitsOnly = !text.isEmpty() && text.size() <= 5;
     for (const QChar c : text)
         digitsOnly = digitsOnly && c.isDigit() && c.unicode() < 128;
-    const int value = digitsOnly ? text.toInt() : 0;
-    if (value < 1 || value > kMaxCount)
+    const int value = digitsOnly ? text.toInt() : -1;
+    if (value < min || value > max)
         throw BatchOptions::UsageError { QStringLiteral(
-            "%1 takes a whole number from 1 to %2, not '%3'")
+            "%1 takes a whole number from %2 to %3, not '%4'")
                                              .arg(option)
-                                             .arg(kMaxCount)
+                                             .arg(min)
+                                             .arg(max)
                                              .arg(text) };
     return value;
+}
+
+// Fills in the bounds not given and holds them to 1 <= from <= to <= pages.
+void settleSheetRange(BatchOptions& options)
+{
+    if (options.fromSheet == 0)
+        options.fromSheet = 1;
+    if (options.toSheet == 0)
+        options.toSheet = options.pages;
+    if (options.toSheet > options.pages)
+        throw BatchOptions::UsageError { QStringLiteral("--to %1 is beyond the run's %2 pages")
+                                             .arg(options.toSheet)
+                                             .arg(options.pages) };
+    if (options.fromSheet > options.toSheet)
+        throw BatchOptions::UsageError { QStringLiteral("--from %1 comes after the last sheet %2")
+                                             .arg(options.fromSheet)
+                                             .arg(options.toSheet) };
 }
 
 } // namespace
@@ -28,10 +47,13 @@ QString BatchOptions::Usage()
     return QStringLiteral(
         "usage: zifferon-batch check   LAYOUT.zif\n"
         "       zifferon-batch format  LAYOUT.zif\n"
-        "       zifferon-batch compose LAYOUT.zif --pages N [--reverse]\n"
+        "       zifferon-batch compose LAYOUT.zif --pages N [--reverse] [--from N] [--to N]\n"
         "       zifferon-batch print   LAYOUT.zif --pages N [--copies N] [--printer NAME]\n"
-        "                              [--reverse] [--single-job]\n"
-        "       zifferon-batch export  LAYOUT.zif --pages N [--reverse] --output FILE.pdf\n"
+        "                              [--reverse] [--single-job] [--from N] [--to N]\n"
+        "                              [--wait SECONDS]\n"
+        "       zifferon-batch export  LAYOUT.zif --pages N [--reverse] [--from N] [--to N]\n"
+        "                              --output FILE.pdf\n"
+        "       zifferon-batch advance LAYOUT.zif --pages N [--output FILE.zif]\n"
         "       zifferon-batch stack   LAYOUT.zif --pages N [--per-ticket K] [--output FILE.zif]\n"
         "       zifferon-batch --help | --version\n"
         "\n"
@@ -46,11 +68,21 @@ QString BatchOptions::Usage()
         "         the job being sent still prints, no further job starts, exit 130\n"
         "export   write exactly the sheets printing would send into one PDF file;\n"
         "         no file when the layout has no element\n"
+        "advance  give every element the value it carries on the sheet after a run\n"
+        "         of N pages, counted forward, and save the layout as Save does (in\n"
+        "         place, or to --output); the new start values go to standard\n"
+        "         output on one line, TAB-separated, in tag order\n"
         "stack    set the start values for a sheet of tickets cut into piles of N\n"
         "         sheets: the elements in reading order, K to a ticket (1 unless\n"
         "         given), each ticket starting where the one before ends; saves the\n"
         "         layout as Save does (in place unless --output) and writes one line\n"
         "         per ticket: its number, TAB, its first value, TAB, its last value\n"
+        "\n"
+        "--from N --to M  compose, print or export only sheets N to M of the run, as\n"
+        "         the window's reprint does (1 <= N <= M <= pages; either may be left\n"
+        "         out). Sheet numbers are positions in the run as printed.\n"
+        "--wait SECONDS  print's wait after each job before the spooler is asked,\n"
+        "         0 to 3600, 10 unless given\n"
         "\n"
         "N and K are whole numbers from 1 to 10000. Exit codes: 0 done, 1 a layout,\n"
         "composition or print failure (one line on standard error, the error\n"
@@ -83,6 +115,7 @@ BatchOptions BatchOptions::Parse(const QStringList& args)
         { QStringLiteral("print"), Command::Print },
         { QStringLiteral("export"), Command::Export },
         { QStringLiteral("stack"), Command::Stack },
+        { QStringLiteral("advance"), Command::Advance },
     };
     const auto found = commands.constFind(first);
     if (found == commands.cend())
@@ -90,11 +123,15 @@ BatchOptions BatchOptions::Parse(const QStringList& args)
     options.command = *found;
 
     // Which options each command takes.
-    const bool takesPages = options.command == Command::Compose || options.command == Command::Print
-        || options.command == Command::Export || options.command == Command::Stack;
+    const bool takesRun = options.command == Command::Compose || options.command == Command::Print
+        || options.command == Command::Export;
+    const bool takesPages
+        = takesRun || options.command == Command::Advance || options.command == Command::Stack;
     const bool printOnly = options.command == Command::Print;
     const bool exportOnly = options.command == Command::Export;
     const bool stackOnly = options.command == Command::Stack;
+    const bool takesOutput
+        = exportOnly || options.command == Command::Advance || options.command == Command::Stack;
 
     bool pagesSeen = false;
     for (int i = 1; i < args.size(); ++i) {
@@ -107,8 +144,14 @@ BatchOptions BatchOptions::Parse(const QStringList& args)
         if (arg == QLatin1String("--pages") && takesPages) {
             options.pages = countArgument(arg, valueOf(arg));
             pagesSeen = true;
-        } else if (arg == QLatin1String("--reverse") && takesPages && !stackOnly) {
+        } else if (arg == QLatin1String("--reverse") && takesRun) {
             options.reverse = true;
+        } else if (arg == QLatin1String("--from") && takesRun) {
+            options.fromSheet = countArgument(arg, valueOf(arg));
+        } else if (arg == QLatin1String("--to") && takesRun) {
+            options.toSheet = countArgument(arg, valueOf(arg));
+        } else if (arg == QLatin1String("--wait") && printOnly) {
+            options.waitSeconds = countArgument(arg, valueOf(arg), 0, kMaxWaitSeconds);
         } else if (arg == QLatin1String("--copies") && printOnly) {
             options.copies = countArgument(arg, valueOf(arg));
         } else if (arg == QLatin1String("--printer") && printOnly) {
@@ -119,7 +162,7 @@ BatchOptions BatchOptions::Parse(const QStringList& args)
             options.singleJob = true;
         } else if (arg == QLatin1String("--per-ticket") && stackOnly) {
             options.perTicket = countArgument(arg, valueOf(arg));
-        } else if (arg == QLatin1String("--output") && (exportOnly || stackOnly)) {
+        } else if (arg == QLatin1String("--output") && takesOutput) {
             options.output = valueOf(arg);
             if (options.output.isEmpty())
                 throw UsageError { QStringLiteral("--output needs a file name") };
@@ -137,5 +180,7 @@ BatchOptions BatchOptions::Parse(const QStringList& args)
         throw UsageError { QStringLiteral("%1 needs --pages N").arg(first) };
     if (exportOnly && options.output.isEmpty())
         throw UsageError { QStringLiteral("export needs --output FILE.pdf") };
+    if (takesRun)
+        settleSheetRange(options);
     return options;
 }

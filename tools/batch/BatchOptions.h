@@ -7,7 +7,7 @@
 // with a one-line reason; the caller prints it with the usage and exits 2.
 struct BatchOptions
 {
-    enum class Command { Help, Version, Check, Format, Compose, Print, Export, Stack };
+    enum class Command { Help, Version, Check, Format, Compose, Print, Export, Advance, Stack };
 
     Command command = Command::Help;
     QString layoutPath;
@@ -18,6 +18,11 @@ struct BatchOptions
     bool singleJob = false;
     QString output;
     int perTicket = 1;
+    // Sheets fromSheet..toSheet of the run only (a reprint); both within
+    // 1..pages, filled in when not given.
+    int fromSheet = 0;
+    int toSheet = 0;
+    int waitSeconds = -1; // print's wait after each job; -1: the program's own
 
     struct UsageError
     {

@@ -1,6 +1,7 @@
 #include "tools/batch/BatchTool.h"
 
 #include "editor/Exceptions.h"
+#include "tools/batch/AdvanceCommand.h"
 #include "tools/batch/BatchOptions.h"
 #include "tools/batch/CheckCommand.h"
 #include "tools/batch/ComposeCommand.h"
@@ -59,6 +60,9 @@ int BatchTool::Run(const QStringList& args)
         break;
     case BatchOptions::Command::Export:
         command = std::make_unique<ExportCommand>();
+        break;
+    case BatchOptions::Command::Advance:
+        command = std::make_unique<AdvanceCommand>();
         break;
     case BatchOptions::Command::Stack:
         command = std::make_unique<StackCommand>();

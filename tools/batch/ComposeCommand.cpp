@@ -11,10 +11,12 @@ int ComposeCommand::Execute(const BatchOptions& options, const BatchIo& io)
     // never leaves half a table on standard output.
     QString text;
     const TClientDataSet& table = run.table;
-    const int rows = table.RecordCount();
+    // Only the sheets asked for, which the options hold within the run.
+    const int firstRow = options.fromSheet - 1;
+    const int endRow = options.toSheet;
     const int columns = table.FieldCount();
-    text.reserve(rows * columns * 8);
-    for (int row = 0; row < rows; ++row) {
+    text.reserve((endRow - firstRow) * columns * 8);
+    for (int row = firstRow; row < endRow; ++row) {
         for (int column = 0; column < columns; ++column) {
             if (column > 0)
                 text += QLatin1Char('\t');

@@ -9,6 +9,8 @@ int ExportCommand::Execute(const BatchOptions& options, const BatchIo& io)
     ComposedRun run(layout, options);
     if (!run.table.Active())
         return 0;
+    run.report.PrinterSettings.FirstPage = options.fromSheet;
+    run.report.PrinterSettings.LastPage = options.toSheet;
 
     // A bar only on a terminal: a script wants the file, not status lines.
     ProgressOutput progress(io.err, io.errIsTerminal, QStringLiteral("PDF"));

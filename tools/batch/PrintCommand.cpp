@@ -41,7 +41,17 @@ int PrintCommand::Execute(const BatchOptions& options, const BatchIo& io)
     report.PrinterSettings.PrinterListIndex = printerIndex;
 
     TQuickRep rep(report);
-    auto owned = std::make_unique<TPrintEngine>(rep, m_firstWaitMs, m_checkMs);
+    // --wait 0 asks the spooler at once and then often, so a print room's
+    // class of printers is fed without pauses.
+    const int firstWaitMs = options.waitSeconds >= 0 ? options.waitSeconds * 1000 : m_firstWaitMs;
+    const int checkMs = options.waitSeconds == 0 ? qMin(m_checkMs, 10) : m_checkMs;
+    auto owned = std::make_unique<TPrintEngine>(rep, firstWaitMs, checkMs);
+    // The whole run keeps Start's plan, which a layout without elements
+    // makes one job of one sheet.
+    if (options.fromSheet > 1 || options.toSheet < options.pages) {
+        owned->FirstSheet = options.fromSheet;
+        owned->LastSheet = options.toSheet;
+    }
     // With no element the table is closed and this fails as the window's
     // single-job Start does, before any job.
     if (options.singleJob)
