@@ -19,18 +19,20 @@ namespace {
 constexpr int kScrollButtonSize = 16;
 constexpr int kEdgeStrip = 4;
 
-// The colour, file and message dialogs are answered where they lie: a click
-// on one of them, or on a window one of them opened, is no click on the page
-// beneath. The program's own forms (the About box) are tracked like the main
-// window.
-bool BelongsToStandardDialog(const QWindow* window)
+// The colour, file and message dialogs, and the dialogs and windows of the
+// Печать and Вид menus, are answered where they lie: a click on one of them,
+// or on a window one of them opened, is no click on the page beneath. The
+// About box is tracked like the main window.
+bool AnsweredWhereItLies(const QWindow* window, const QWidget* mainWindow)
 {
-    for (const QWidget* w = QWidget::find(window->winId()); w; w = w->parentWidget()) {
+    const QWidget* top = QWidget::find(window->winId());
+    for (const QWidget* w = top; w; w = w->parentWidget()) {
         if (qobject_cast<const QColorDialog*>(w) || qobject_cast<const QFileDialog*>(w)
             || qobject_cast<const QMessageBox*>(w))
             return true;
     }
-    return false;
+    return top && top->isWindow() && top != mainWindow && !top->inherits("TAbout_Form")
+        && window->type() != Qt::ToolTip;
 }
 } // namespace
 
@@ -47,7 +49,7 @@ void TMainForm::AppMessageFilter(QObject* receiver, QEvent* event)
     // Menus and drop-down lists track the pointer on their own: a click on a
     // menu item or list entry lying over the page is no click on the page.
     const auto* window = static_cast<const QWindow*>(receiver);
-    if (window->type() == Qt::Popup || BelongsToStandardDialog(window))
+    if (window->type() == Qt::Popup || AnsweredWhereItLies(window, this))
         return;
     const auto* mouse = static_cast<const QMouseEvent*>(event);
     if (type != QEvent::MouseMove && mouse->button() != Qt::LeftButton)

@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "app/gui/TCutNumbers_Form.h"
 #include "editor/Exceptions.h"
 #include "layout_files/gui/TLayoutFileDialog.h"
 
@@ -35,6 +36,7 @@ private slots:
     void fileDialogCancelByMouseChangesNothing();
     void errorBoxOkByMouseKeepsSelection();
     void pressOnAboutBoxActsOnPage();
+    void menuDialogOkByMouseKeepsSelection();
     void completionListClosesWithTheDialog();
 };
 
@@ -205,6 +207,23 @@ void TestDialogsOverPage::pressOnAboutBoxActsOnPage()
     const QPoint onPage = MainForm->Zalt_QuickRep->mapFromGlobal(at);
     QCOMPARE(MainForm->StatusBar->PanelText(0),
         QStringLiteral("x=%1; y=%2").arg(onPage.x()).arg(onPage.y()));
+}
+
+// The cut-numbers dialog shows the selected element's new start in the panel;
+// its OK lying over the page must not take the selection away first.
+void TestDialogsOverPage::menuDialogOkByMouseKeepsSelection()
+{
+    TcxLabel* e = F::Create(100, 100);
+    bool clicked = false;
+    F::AnswerDialog<TCutNumbers_Form>([&clicked](TCutNumbers_Form* dialog) {
+        QAbstractButton* ok = DialogButton(dialog, QDialogButtonBox::Ok);
+        QVERIFY(ok);
+        ClickOverPage(ok);
+        clicked = true;
+    });
+    RunModal([] { MainForm->CutNumbers_Action->trigger(); });
+    QVERIFY(clicked);
+    CheckSelected(e);
 }
 
 void TestDialogsOverPage::completionListClosesWithTheDialog()
