@@ -4,6 +4,7 @@
 #include "printing/report/PdfOutput.h"
 #include "printing/report/SheetRenderer.h"
 
+#include <QHash>
 #include <QRawFont>
 
 namespace {
@@ -38,16 +39,14 @@ PdfSheetWriter::PdfSheetWriter(const SheetRun& run)
     m_width = sheet.width() * kPointsPerMm;
     m_height = sheet.height() * kPointsPerMm;
 
-    std::vector<std::size_t> faceOf; // per placed text, its index in m_fonts
+    // Texts asking for the same family and style share one embedded face,
+    // found by that request so that a page of many texts stays linear.
+    QHash<QString, std::size_t> faceFor;
     for (const SheetRun::Text& text : run.Texts) {
-        // Texts asking for the same family and style share one embedded face.
-        std::size_t fontIndex = m_fonts.size();
-        for (std::size_t i = 0; i < m_texts.size(); ++i) {
-            const QFont& other = run.Texts[i].Font;
-            if (other.family() == text.Font.family() && other.bold() == text.Font.bold()
-                && other.italic() == text.Font.italic())
-                fontIndex = faceOf[i];
-        }
+        const QString request = QString::number(int(text.Font.bold()) * 2 + int(text.Font.italic()))
+            + text.Font.family();
+        const auto known = faceFor.constFind(request);
+        const std::size_t fontIndex = known != faceFor.constEnd() ? *known : m_fonts.size();
         if (fontIndex == m_fonts.size()) {
             const QRawFont face = QRawFont::fromFont(text.Font);
             if (!face.isValid())
@@ -55,8 +54,8 @@ PdfSheetWriter::PdfSheetWriter(const SheetRun& run)
             m_fonts.push_back(std::make_unique<PdfFont>(face));
             if (!m_fonts.back()->Embeddable())
                 return;
+            faceFor.insert(request, fontIndex);
         }
-        faceOf.push_back(fontIndex);
         PdfFont* font = m_fonts[fontIndex].get();
         Placement placed;
         placed.font = font;
