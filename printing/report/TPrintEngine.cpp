@@ -128,6 +128,8 @@ void TPrintEngine::sleepMs(int ms)
 bool TPrintEngine::Abandon(int timeoutMs)
 {
     m_stop.store(true);
+    // The run body may be waiting on the scheduler while binding a printer.
+    m_report.CancelRequests();
     {
         QMutexLocker lock(&m_sleepLock);
         m_abandon.store(true);

@@ -63,7 +63,7 @@ void TQuickRep::StartBackgroundPrint()
     // The previous thread has cleared its flag and is at its very end.
     joinRenderThread();
 
-    auto printer = std::make_shared<TQRPrinter>(m_report.PrinterSettings.PrinterListIndex);
+    auto printer = std::make_shared<TQRPrinter>(m_report.PrinterSettings.PrinterListIndex, &m_cancel);
     {
         std::lock_guard lock(m_printerLock);
         m_printer = printer;
@@ -92,7 +92,7 @@ void TQuickRep::StartBackgroundPrint()
                         = QStringLiteral("Cannot write the print file: %1").arg(file.errorString());
                 if (error.isEmpty())
                     jobId = SpoolSubmitter::Submit(printer->PrinterName(), file.fileName(),
-                        run.Title, copies, SheetRenderer::MediaName(run.Layout), &error);
+                        run.Title, copies, SheetRenderer::MediaName(run.Layout), &error, &m_cancel);
             }
         }
         // Not rendering any more before Finished shows, so that whoever sees

@@ -48,6 +48,10 @@ public:
     // Stops a render in progress at its next sheet (nothing is sent) and waits
     // for the rendering thread. Safe to call at any time.
     void AbandonRendering();
+    // Cuts short, without waiting, whatever request to the scheduler a print
+    // request has in progress (its job counts as not sent) and stops its
+    // render; AbandonRendering then finds the thread at its end. Any thread.
+    void CancelRequests() { m_cancel.store(true); }
 
 private:
     void joinRenderThread();

@@ -74,6 +74,26 @@ private slots:
         QVERIFY2(m_boxes.first().contains(QStringLiteral("Нумерация с 1 по 10")), qPrintable(m_boxes.first()));
         QCOMPARE(MainForm->StatusBar->PanelText(1), QStringLiteral("-"));
     }
+
+    // Stop and Exit answer at once while the run waits on a scheduler that
+    // does not answer.
+    void stopAndExitDoNotWaitForAFrozenScheduler()
+    {
+        addElement();
+        setPages(25);
+        m_cups->FreezeScheduler();
+        MainWindowFixture::ClickWidget(button());
+        QCOMPARE(button()->text(), QStringLiteral("Стоп"));
+        QTest::qWait(300); // the run is asking the scheduler now
+        MainWindowFixture::ClickWidget(button());
+        QCOMPARE(button()->text(), QStringLiteral("Стоп"));
+        QVERIFY(!button()->isEnabled());
+        QVERIFY(MainForm->PrintRunActive());
+        MainForm->AbandonPrintRun(); // what Exit does before quitting
+        QVERIFY(!MainForm->PrintRunActive());
+        m_cups->ThawScheduler();
+        QCOMPARE(m_cups->Jobs().size(), 0);
+    }
 };
 
 ZIFFERON_GUI_TEST_MAIN(TestPrintRunFaults)

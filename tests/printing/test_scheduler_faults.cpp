@@ -127,6 +127,40 @@ private slots:
         QVERIFY2(m_cups->RestartScheduler(), qPrintable(m_cups->ErrorString()));
         QCOMPARE(m_cups->Jobs().size(), 2);
     }
+
+    // A scheduler that takes connections and never answers: the run fails
+    // with the reason instead of waiting minutes per request; the job it
+    // had accepted before stays counted.
+    void frozenSchedulerFailsTheRun()
+    {
+        prepare(25);
+        const Run run = runEngine([this](TQuickRep& rep, int call) {
+            if (call != 1)
+                return;
+            QTRY_COMPARE_WITH_TIMEOUT(rep.ReportPrinter()->PrintStatus(), TQRPrinter::StatusFinished, 60000);
+            m_cups->FreezeScheduler();
+        });
+        QVERIFY2(run.error.contains(QStringLiteral("the print scheduler did not answer within")), qPrintable(run.error));
+        QCOMPARE(run.progress, QStringList { QStringLiteral("Отправлено на печать 33%") });
+        QCOMPARE(run.jobs.size(), 1);
+    }
+
+    // The program's exit abandons a run that waits on a frozen scheduler
+    // without waiting for the scheduler itself.
+    void abandonDoesNotWaitForAFrozenScheduler()
+    {
+        prepare(25);
+        TQuickRep rep(m_report);
+        auto* engine = new TPrintEngine(rep, 30, 10);
+        m_cups->FreezeScheduler();
+        engine->start();
+        QTest::qWait(300); // the run is asking the scheduler now
+        QVERIFY(engine->Abandon());
+        QVERIFY(!rep.IsRendering());
+        delete engine;
+        m_cups->ThawScheduler();
+        QCOMPARE(m_cups->Jobs().size(), 0);
+    }
 };
 
 QTEST_MAIN(TestSchedulerFaults)
