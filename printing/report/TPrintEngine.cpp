@@ -47,6 +47,8 @@ void TPrintEngine::runBody()
     const int rows = m_report.ReportRecordCount();
     const int batch = BatchSize;
     const int jobs = PrintPlan::JobCount(rows, batch);
+    // Paper the queue cannot take would print on other paper, silently.
+    m_report.CheckPaper();
     for (int i = 0; i < jobs; ++i) {
         const PrintPlan::Job job = PrintPlan::JobAt(i, rows, batch);
         m_report.PrinterSettings().FirstPage = job.First;

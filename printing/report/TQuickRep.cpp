@@ -1,6 +1,8 @@
 #include "printing/report/TQuickRep.h"
 
+#include "editor/Exceptions.h"
 #include "printing/TClientDataSet.h"
+#include "printing/report/QueuePaper.h"
 #include "printing/report/SheetRenderer.h"
 #include "printing/report/SpoolSubmitter.h"
 
@@ -24,6 +26,18 @@ void TQuickRep::RenderInMemory()
     printer->Finish(0);
     std::lock_guard lock(m_printerLock);
     m_printer = std::move(printer);
+}
+
+void TQuickRep::CheckPaper()
+{
+    // No row, no sheet: nothing will be sent, so there is nothing to ask.
+    if (!m_report.DataSet || !m_report.DataSet->Active() || ReportRecordCount() == 0)
+        return;
+    const TQRPrinter printer(m_report.PrinterSettings.PrinterListIndex, &m_cancel);
+    const QString refusal
+        = QueuePaper::Refusal(printer.PrinterName(), SheetRenderer::SheetLayout(m_report), &m_cancel);
+    if (!refusal.isEmpty())
+        throw EPrinterError(refusal);
 }
 
 int TQuickRep::ReportRecordCount() const

@@ -38,6 +38,11 @@ public:
     // the reason in LastError(); a range without rows finishes at once.
     void StartBackgroundPrint();
 
+    // Asks the printer bound to PrinterListIndex whether it takes the sheet's
+    // paper; EPrinterError naming printer and paper when it does not (or when
+    // there is no such printer). Nothing to print asks nothing.
+    void CheckPaper();
+
     // The table's row count, or 1 when it is closed or the count fails.
     int ReportRecordCount() const;
 

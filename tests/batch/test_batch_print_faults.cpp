@@ -15,8 +15,9 @@ QByteArray progressLine(int percent)
 
 } // namespace
 
-// The batch tool's print command against a scheduler that stops answering:
-// the real executable, for its exit code, its error line and Ctrl-C.
+// The batch tool's print command against a scheduler that stops answering or
+// a queue that cannot take the paper: the real executable, for its exit code,
+// its error line and Ctrl-C.
 class TestBatchPrintFaults : public QObject
 {
     Q_OBJECT
@@ -90,6 +91,19 @@ private slots:
         const QList<PrivateCups::Job> jobs = m_cups->Jobs();
         QCOMPARE(jobs.size(), 1);
         QCOMPARE(jobs.first().Name, QStringLiteral("Нумерация с 1 по 10"));
+    }
+
+    // The error line names printer and paper; nothing reaches the queue.
+    void paperTheQueueCannotTake()
+    {
+        QVERIFY2(m_cups->AddPostScriptPrinter(QStringLiteral("PS")), qPrintable(m_cups->ErrorString()));
+        QProcess process;
+        start(process, { "print", TestFiles::Fixture("custom_150x200.zif"), "--pages", "3", "--printer", "PS" });
+        QVERIFY(process.waitForFinished(120000));
+        QCOMPARE(process.exitCode(), 1);
+        QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+            QStringLiteral("Printer PS cannot print on 150 × 200 mm paper.\n"));
+        QCOMPARE(m_cups->Jobs().size(), 0);
     }
 };
 

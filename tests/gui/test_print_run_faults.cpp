@@ -37,6 +37,7 @@ private slots:
     {
         m_cups = std::make_unique<PrivateCups>();
         QVERIFY2(m_cups->Start(), qPrintable(m_cups->ErrorString()));
+        QVERIFY2(m_cups->AddPostScriptPrinter(QStringLiteral("PS")), qPrintable(m_cups->ErrorString()));
     }
 
     void cleanupTestCase() { m_cups.reset(); }
@@ -73,6 +74,23 @@ private slots:
         QCOMPARE(m_boxes.size(), 1);
         QVERIFY2(m_boxes.first().contains(QStringLiteral("Нумерация с 1 по 10")), qPrintable(m_boxes.first()));
         QCOMPARE(MainForm->StatusBar->PanelText(1), QStringLiteral("-"));
+    }
+
+    // The error box names printer and paper before any job is sent.
+    void paperThePrinterCannotTake()
+    {
+        addElement();
+        setPages(3);
+        MainWindowFixture::TypeInto(MainForm->PageWidth_sDecimalSpinEdit, QStringLiteral("150"));
+        MainWindowFixture::TypeInto(MainForm->PageHeight_sDecimalSpinEdit, QStringLiteral("200"));
+        MainWindowFixture::LeaveBox();
+        QCOMPARE(MainForm->ComboBox1->itemText(0), QStringLiteral("PS"));
+        MainWindowFixture::Pick(MainForm->ComboBox1, 0);
+        const qsizetype before = m_cups->Jobs().size();
+        MainWindowFixture::ClickWidget(button());
+        waitForIdle();
+        QCOMPARE(m_boxes, QStringList { QStringLiteral("Printer PS cannot print on 150 × 200 mm paper.") });
+        QCOMPARE(m_cups->Jobs().size(), before);
     }
 
     // Stop and Exit answer at once while the run waits on a scheduler that

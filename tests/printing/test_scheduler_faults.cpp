@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 
+Q_DECLARE_METATYPE(TQRPage)
+
 // Print runs whose scheduler misbehaves: refuses jobs, dies or stops
 // answering in the middle. Each case has a scheduler of its own, as some
 // leave it dead.
@@ -27,6 +29,22 @@ class TestSchedulerFaults : public QObject
         QString error;
         QList<PrivateCups::Job> jobs; // those the scheduler holds afterwards
     };
+
+    static TQRPage customPage(double widthMm, double lengthMm)
+    {
+        TQRPage page;
+        page.SetPaperSize(TQRPaperSize::Custom);
+        page.SetWidth(widthMm);
+        page.SetLength(lengthMm);
+        return page;
+    }
+
+    static TQRPage namedPage(TQRPaperSize size)
+    {
+        TQRPage page;
+        page.SetPaperSize(size);
+        return page;
+    }
 
     void prepare(int pages, int printerIndex = -1, const TQRPage& page = TQRPage())
     {
@@ -161,7 +179,55 @@ private slots:
         m_cups->ThawScheduler();
         QCOMPARE(m_cups->Jobs().size(), 0);
     }
+
+    // A queue whose driver lacks the sheet's paper is not sent a single job;
+    // paper it has prints as before.
+    void paperTheQueueCannotTake_data()
+    {
+        QTest::addColumn<TQRPage>("page");
+        QTest::addColumn<QStringList>("sizes"); // of the queue, empty: all the driver's
+        QTest::addColumn<QString>("error");
+        QTest::newRow("150 x 200 mm on PostScript")
+            << customPage(150, 200) << QStringList() << "Printer PS cannot print on 150 × 200 mm paper";
+        QTest::newRow("A3 on A4 only") << namedPage(TQRPaperSize::A3) << QStringList { "A4" }
+                                       << "Printer PS cannot print on A3 paper";
+        QTest::newRow("A4 on PostScript") << namedPage(TQRPaperSize::A4) << QStringList() << QString();
+        QTest::newRow("A4 on A4 only") << namedPage(TQRPaperSize::A4) << QStringList { "A4" } << QString();
+        QTest::newRow("A3 on PostScript") << namedPage(TQRPaperSize::A3) << QStringList() << QString();
+    }
+
+    void paperTheQueueCannotTake()
+    {
+        QFETCH(TQRPage, page);
+        QFETCH(QStringList, sizes);
+        QFETCH(QString, error);
+        QVERIFY2(m_cups->AddPostScriptPrinter(QStringLiteral("PS"), sizes), qPrintable(m_cups->ErrorString()));
+        // The list is sorted: PS comes first.
+        prepare(12, 0, page);
+        const Run run = runEngine();
+        QCOMPARE(run.error, error);
+        if (error.isEmpty()) {
+            QCOMPARE(run.progress.size(), 2);
+            QCOMPARE(run.jobs.size(), 2);
+            QCOMPARE(run.jobs.first().Printer, QStringLiteral("PS"));
+        } else {
+            QCOMPARE(run.progress, QStringList());
+            QCOMPARE(run.jobs.size(), 0);
+        }
+    }
+
+    // Queues that take any size (the scheduler's raw queues here, like IPP
+    // Everywhere printers) print custom paper as before.
+    void customPaperOnAQueueWithoutSizeList()
+    {
+        prepare(1, -1, customPage(150, 200));
+        const Run run = runEngine();
+        QCOMPARE(run.error, QString());
+        QCOMPARE(run.jobs.size(), 1);
+        QCOMPARE(run.jobs.first().Media, QStringLiteral("Custom.150x200mm"));
+    }
 };
+
 
 QTEST_MAIN(TestSchedulerFaults)
 #include "test_scheduler_faults.moc"
