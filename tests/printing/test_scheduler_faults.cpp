@@ -186,22 +186,30 @@ private slots:
     {
         QTest::addColumn<TQRPage>("page");
         QTest::addColumn<QStringList>("sizes"); // of the queue, empty: all the driver's
+        QTest::addColumn<bool>("custom"); // the queue has a custom range up to A2
         QTest::addColumn<QString>("error");
+        const QStringList all;
+        const QStringList a4 { "A4" };
         QTest::newRow("150 x 200 mm on PostScript")
-            << customPage(150, 200) << QStringList() << "Printer PS cannot print on 150 × 200 mm paper";
-        QTest::newRow("A3 on A4 only") << namedPage(TQRPaperSize::A3) << QStringList { "A4" }
+            << customPage(150, 200) << all << false << "Printer PS cannot print on 150 × 200 mm paper";
+        QTest::newRow("A3 on A4 only") << namedPage(TQRPaperSize::A3) << a4 << false
                                        << "Printer PS cannot print on A3 paper";
-        QTest::newRow("A4 on PostScript") << namedPage(TQRPaperSize::A4) << QStringList() << QString();
-        QTest::newRow("A4 on A4 only") << namedPage(TQRPaperSize::A4) << QStringList { "A4" } << QString();
-        QTest::newRow("A3 on PostScript") << namedPage(TQRPaperSize::A3) << QStringList() << QString();
+        QTest::newRow("A4 on PostScript") << namedPage(TQRPaperSize::A4) << all << false << QString();
+        QTest::newRow("A4 on A4 only") << namedPage(TQRPaperSize::A4) << a4 << false << QString();
+        QTest::newRow("A3 on PostScript") << namedPage(TQRPaperSize::A3) << all << false << QString();
+        QTest::newRow("150 x 200 mm in the custom range") << customPage(150, 200) << a4 << true << QString();
+        QTest::newRow("200 x 150 mm in the custom range") << customPage(200, 150) << a4 << true << QString();
+        QTest::newRow("150 x 600 mm beyond the custom range")
+            << customPage(150, 600) << a4 << true << "Printer PS cannot print on 150 × 600 mm paper";
     }
 
     void paperTheQueueCannotTake()
     {
         QFETCH(TQRPage, page);
         QFETCH(QStringList, sizes);
+        QFETCH(bool, custom);
         QFETCH(QString, error);
-        QVERIFY2(m_cups->AddPostScriptPrinter(QStringLiteral("PS"), sizes), qPrintable(m_cups->ErrorString()));
+        QVERIFY2(m_cups->AddPostScriptPrinter(QStringLiteral("PS"), sizes, custom), qPrintable(m_cups->ErrorString()));
         // The list is sorted: PS comes first.
         prepare(12, 0, page);
         const Run run = runEngine();
