@@ -48,31 +48,58 @@ void TPrintEngine::runBody()
     const int last = LastSheet > 0 ? LastSheet : m_report.ReportRecordCount();
     const int batch = BatchSize;
     const int jobs = PrintPlan::RangeJobCount(first, last, batch);
+    // Paper the queue cannot take would print on other paper, silently.
+    m_report.CheckPaper();
     for (int i = 0; i < jobs; ++i) {
         const PrintPlan::Job job = PrintPlan::RangeJobAt(i, first, last, batch);
         m_report.PrinterSettings().FirstPage = job.First;
         m_report.PrinterSettings().LastPage = job.Last;
         m_report.ReportTitle() = job.Title;
         m_report.StartBackgroundPrint();
-        Progress = job.Progress;
-        showProgress(PrintPlan::ProgressText(Progress));
-        sleepMs(m_firstWaitMs);
+        // The percentage counts jobs the spooler took, so it shows only once
+        // this one is in the spool; the first wait watches for that.
+        bool shown = false;
+        QDeadlineTimer firstWait(m_firstWaitMs);
+        while (!firstWait.hasExpired()) {
+            if (m_abandon.load())
+                return;
+            if (jobEnded(job, shown)) {
+                // A job that never reached the spooler ends the run with its reason.
+                if (!m_error.isEmpty())
+                    return;
+                break;
+            }
+            sleepMs(static_cast<int>(qMin<qint64>(m_checkMs, firstWait.remainingTime())));
+        }
+        sleepMs(static_cast<int>(firstWait.remainingTime()));
         for (;;) {
             if (m_stop.load() || m_abandon.load())
                 return;
-            const auto printer = m_report.ReportPrinter();
-            if (printer && printer->PrintStatus() == TQRPrinter::StatusFinished) {
-                // A job that never reached the spooler ends the run with its reason.
-                const QString error = printer->LastError();
-                if (!error.isEmpty()) {
-                    m_error = error;
+            if (jobEnded(job, shown)) {
+                // Stop may have come with this job's progress.
+                if (!m_error.isEmpty() || m_stop.load())
                     return;
-                }
                 break;
             }
             sleepMs(m_checkMs);
         }
     }
+}
+
+bool TPrintEngine::jobEnded(const PrintPlan::Job& job, bool& shown)
+{
+    const auto printer = m_report.ReportPrinter();
+    if (!printer || printer->PrintStatus() != TQRPrinter::StatusFinished)
+        return false;
+    const QString error = printer->LastError();
+    if (!error.isEmpty()) {
+        m_error = error;
+    } else if (!shown) {
+        shown = true;
+        Progress = job.Progress;
+        showProgress(PrintPlan::ProgressText(Progress));
+    }
+    return true;
 }
 
 void TPrintEngine::showProgress(const QString& text)
@@ -104,6 +131,8 @@ void TPrintEngine::sleepMs(int ms)
 bool TPrintEngine::Abandon(int timeoutMs)
 {
     m_stop.store(true);
+    // The run body may be waiting on the scheduler while binding a printer.
+    m_report.CancelRequests();
     {
         QMutexLocker lock(&m_sleepLock);
         m_abandon.store(true);

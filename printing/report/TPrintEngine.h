@@ -1,5 +1,7 @@
 #pragma once
 
+#include "printing/PrintPlan.h"
+
 #include <QMutex>
 #include <QString>
 #include <QThread>
@@ -22,7 +24,7 @@ public:
         TQuickRep& report, int firstWaitMs = 10000, int checkMs = 100, QObject* parent = nullptr);
     ~TPrintEngine() override;
 
-    quint8 Progress = 0; // percent of the run's jobs handed over
+    quint8 Progress = 0; // percent of the run's jobs the spooler accepted
     int BatchSize = 10; // pages per job; set before start()
     // Sheets of the run to print, for a reprint; LastSheet 0: the whole run.
     // Set before start().
@@ -53,6 +55,9 @@ protected:
 
 private:
     void runBody();
+    // True once the current job has ended: sent (its progress shown once) or
+    // refused (its reason in m_error).
+    bool jobEnded(const PrintPlan::Job& job, bool& shown);
     void showProgress(const QString& text);
     void sleepMs(int ms);
 

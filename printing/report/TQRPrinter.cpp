@@ -1,14 +1,16 @@
 #include "printing/report/TQRPrinter.h"
 
 #include "editor/Exceptions.h"
+#include "printing/report/PrinterList.h"
 
-#include <QPrinterInfo>
+#include <utility>
 
-TQRPrinter::TQRPrinter(int listIndex)
-    : m_names(QPrinterInfo::availablePrinterNames())
+TQRPrinter::TQRPrinter(int listIndex, const std::atomic<bool>* cancel)
 {
+    PrinterList list = PrinterList::Read(cancel);
+    m_names = std::move(list.Names);
     if (listIndex == -1) {
-        const QString name = QPrinterInfo::defaultPrinterName();
+        const QString& name = list.Default;
         m_active = name.isEmpty() ? -1 : static_cast<int>(m_names.indexOf(name));
         if (m_active < 0)
             throw EPrinterError(QStringLiteral("There is no default printer currently selected"));

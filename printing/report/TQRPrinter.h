@@ -15,8 +15,10 @@ public:
 
     // Binds to the printer at listIndex, or to the default printer for -1.
     // EPrinterError "There is no default printer currently selected" or
-    // "Printer index out of range" when there is no such printer.
-    explicit TQRPrinter(int listIndex);
+    // "Printer index out of range" when there is no such printer, or when the
+    // scheduler does not answer in time; cancel (may be null) abandons the
+    // scheduler's listing when it turns true.
+    explicit TQRPrinter(int listIndex, const std::atomic<bool>* cancel = nullptr);
 
     const QStringList& PrinterNames() const { return m_names; }
     int ActivePrinterIndex() const { return m_active; }

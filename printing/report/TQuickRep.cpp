@@ -1,6 +1,8 @@
 #include "printing/report/TQuickRep.h"
 
+#include "editor/Exceptions.h"
 #include "printing/TClientDataSet.h"
+#include "printing/report/QueuePaper.h"
 #include "printing/report/SheetRenderer.h"
 #include "printing/report/SpoolSubmitter.h"
 
@@ -24,6 +26,18 @@ void TQuickRep::RenderInMemory()
     printer->Finish(0);
     std::lock_guard lock(m_printerLock);
     m_printer = std::move(printer);
+}
+
+void TQuickRep::CheckPaper()
+{
+    // No row, no sheet: nothing will be sent, so there is nothing to ask.
+    if (!m_report.DataSet || !m_report.DataSet->Active() || ReportRecordCount() == 0)
+        return;
+    const TQRPrinter printer(m_report.PrinterSettings.PrinterListIndex, &m_cancel);
+    const QString refusal
+        = QueuePaper::Refusal(printer.PrinterName(), SheetRenderer::SheetLayout(m_report), &m_cancel);
+    if (!refusal.isEmpty())
+        throw EPrinterError(refusal);
 }
 
 int TQuickRep::ReportRecordCount() const
@@ -63,7 +77,7 @@ void TQuickRep::StartBackgroundPrint()
     // The previous thread has cleared its flag and is at its very end.
     joinRenderThread();
 
-    auto printer = std::make_shared<TQRPrinter>(m_report.PrinterSettings.PrinterListIndex);
+    auto printer = std::make_shared<TQRPrinter>(m_report.PrinterSettings.PrinterListIndex, &m_cancel);
     {
         std::lock_guard lock(m_printerLock);
         m_printer = printer;
@@ -92,7 +106,7 @@ void TQuickRep::StartBackgroundPrint()
                         = QStringLiteral("Cannot write the print file: %1").arg(file.errorString());
                 if (error.isEmpty())
                     jobId = SpoolSubmitter::Submit(printer->PrinterName(), file.fileName(),
-                        run.Title, copies, SheetRenderer::MediaName(run.Layout), &error);
+                        run.Title, copies, SheetRenderer::MediaName(run.Layout), &error, &m_cancel);
             }
         }
         // Not rendering any more before Finished shows, so that whoever sees

@@ -38,6 +38,11 @@ public:
     // the reason in LastError(); a range without rows finishes at once.
     void StartBackgroundPrint();
 
+    // Asks the printer bound to PrinterListIndex whether it takes the sheet's
+    // paper; EPrinterError naming printer and paper when it does not (or when
+    // there is no such printer). Nothing to print asks nothing.
+    void CheckPaper();
+
     // The table's row count, or 1 when it is closed or the count fails.
     int ReportRecordCount() const;
 
@@ -48,6 +53,10 @@ public:
     // Stops a render in progress at its next sheet (nothing is sent) and waits
     // for the rendering thread. Safe to call at any time.
     void AbandonRendering();
+    // Cuts short, without waiting, whatever request to the scheduler a print
+    // request has in progress (its job counts as not sent) and stops its
+    // render; AbandonRendering then finds the thread at its end. Any thread.
+    void CancelRequests() { m_cancel.store(true); }
 
 private:
     void joinRenderThread();

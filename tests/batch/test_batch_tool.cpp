@@ -333,8 +333,8 @@ private slots:
         QCOMPARE(m_cups->Jobs().size(), before);
     }
 
-    // A job the queue refuses ends the run: the progress so far, then the
-    // reason as the last line, exit 1.
+    // A job the queue refuses ends the run: the progress of the jobs taken
+    // (none here), then the reason as the last line, exit 1.
     void refusedJobFails()
     {
         QVERIFY(m_cups->RejectJobs(QStringLiteral("Zifferon_A")));
@@ -344,9 +344,8 @@ private slots:
         QCOMPARE(r.code, 1);
         QVERIFY(r.out.isEmpty());
         const QList<QByteArray> lines = r.err.split('\n');
-        QCOMPARE(lines.size(), 3); // one progress line, the reason, and the final LF
-        QCOMPARE(lines[0], progressLines({ "33" }).chopped(1));
-        QVERIFY2(QString::fromUtf8(lines[1]).startsWith(QStringLiteral(
+        QCOMPARE(lines.size(), 2); // no progress for the refused job: the reason and the final LF
+        QVERIFY2(QString::fromUtf8(lines[0]).startsWith(QStringLiteral(
                      "The job \"Нумерация с 1 по 10\" was not accepted by Zifferon_A")),
             r.err.constData());
     }

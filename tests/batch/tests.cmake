@@ -31,3 +31,11 @@ if(TARGET zifferon_batch)
     ZIFFERON_BATCH_EXECUTABLE="$<TARGET_FILE:zifferon-batch>")
   add_dependencies(test_batch_stack zifferon-batch)
 endif()
+
+# The print command against a misbehaving scheduler, through the executable.
+if(TARGET zifferon-batch)
+  add_unit_test(${CMAKE_CURRENT_LIST_DIR}/test_batch_print_faults.cpp batch)
+  target_compile_definitions(test_batch_print_faults PRIVATE
+    ZIFFERON_BATCH_EXECUTABLE="$<TARGET_FILE:zifferon-batch>")
+  add_dependencies(test_batch_print_faults zifferon-batch)
+endif()

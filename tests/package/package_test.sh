@@ -48,7 +48,7 @@ contents)
     [ -n "$(field Description)" ] || fail "no Description"
     [ "$(field Recommends)" = "cups, qt6-translations-l10n" ] || fail "Recommends: $(field Recommends)"
     depends=$(field Depends)
-    for p in fonts-liberation2 libqt6widgets6 libqt6printsupport6 libcups2 libc6; do
+    for p in fonts-liberation2 libqt6widgets6 libcups2 libc6; do
         echo "$depends" | tr ',' '\n' | grep -q "^ *$p\b" || fail "Depends lacks $p: $depends"
     done
     ;;

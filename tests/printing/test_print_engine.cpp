@@ -219,7 +219,7 @@ private slots:
         const Run run = runEngine(10);
         QVERIFY(m_cups->AcceptJobs(QStringLiteral("Zifferon_A")));
         QVERIFY2(run.error.contains(QStringLiteral("Нумерация с 1 по 10")), qPrintable(run.error));
-        QCOMPARE(run.progress.size(), 1); // no further job after the refused one
+        QCOMPARE(run.progress.size(), 0); // no percentage for a refused job, no further job
         QCOMPARE(run.jobs.size(), 0);
     }
 

@@ -206,6 +206,7 @@ void PrivateCups::StopScheduler()
     if (!m_daemon)
         return;
     if (m_daemon->state() != QProcess::NotRunning) {
+        ThawScheduler();
         m_daemon->terminate();
         if (!m_daemon->waitForFinished(10000)) {
             m_daemon->kill();
@@ -214,6 +215,28 @@ void PrivateCups::StopScheduler()
     }
     m_daemon.reset();
     QFile::remove(SocketPath());
+}
+
+void PrivateCups::KillScheduler()
+{
+    if (!m_daemon)
+        return;
+    m_daemon->kill();
+    m_daemon->waitForFinished(10000);
+    m_daemon.reset();
+    QFile::remove(SocketPath());
+}
+
+void PrivateCups::FreezeScheduler()
+{
+    if (m_daemon && m_daemon->state() == QProcess::Running)
+        ::kill(static_cast<pid_t>(m_daemon->processId()), SIGSTOP);
+}
+
+void PrivateCups::ThawScheduler()
+{
+    if (m_daemon && m_daemon->state() == QProcess::Running)
+        ::kill(static_cast<pid_t>(m_daemon->processId()), SIGCONT);
 }
 
 PrivateCups::ToolOutput PrivateCups::RunTool(const QString& program, const QStringList& args)
@@ -252,6 +275,50 @@ bool PrivateCups::AddPrinter(const QString& name)
     // No model: a raw queue that stores whatever PDF it is given, untouched.
     return run(kLpadmin, {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
                           QStringLiteral("file:///dev/null")});
+}
+
+bool PrivateCups::AddPostScriptPrinter(const QString& name, const QStringList& sizes, bool customSizes)
+{
+    const QString device = QStringLiteral("file://%1").arg(m_dir->filePath(QStringLiteral("tmp/%1.out").arg(name)));
+    if (!run(kLpadmin, {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"), device,
+                        QStringLiteral("-m"), QStringLiteral("drv:///sample.drv/generic.ppd")}))
+        return false;
+    if (sizes.isEmpty() && !customSizes)
+        return true;
+    // The scheduler keeps the queue's PPD in its folder: drop the other sizes
+    // from a copy (or add the custom range) and give the queue that.
+    QFile ppd(m_dir->filePath(QStringLiteral("ppd/%1.ppd").arg(name)));
+    if (!ppd.open(QIODevice::ReadOnly)) {
+        m_error = QStringLiteral("no PPD for %1").arg(name);
+        return false;
+    }
+    static const QRegularExpression sizeLine(
+        QStringLiteral("^\\*(PageSize|PageRegion|ImageableArea|PaperDimension) ([^/:]+)"));
+    static const QRegularExpression defaultLine(
+        QStringLiteral("^\\*Default(PageSize|PageRegion|ImageableArea|PaperDimension):"));
+    QStringList kept;
+    for (const QString& line : QString::fromUtf8(ppd.readAll()).split(QLatin1Char('\n'))) {
+        const auto match = sizeLine.match(line);
+        if (!sizes.isEmpty() && match.hasMatch() && !sizes.contains(match.captured(2)))
+            continue;
+        const auto fallback = defaultLine.match(line);
+        kept << (fallback.hasMatch() && !sizes.isEmpty()
+                     ? QStringLiteral("*Default%1: %2").arg(fallback.captured(1), sizes.first())
+                     : line);
+    }
+    if (customSizes) {
+        kept << QStringLiteral("*VariablePaperSize: True") << QStringLiteral("*MaxMediaWidth: \"1190\"")
+             << QStringLiteral("*MaxMediaHeight: \"1684\"") << QStringLiteral("*HWMargins: 0 0 0 0")
+             << QStringLiteral("*CustomPageSize True: \"pop pop pop <</PageSize [5 -2 roll]>>setpagedevice\"")
+             << QStringLiteral("*ParamCustomPageSize Width: 1 points 72 1190")
+             << QStringLiteral("*ParamCustomPageSize Height: 2 points 72 1684")
+             << QStringLiteral("*ParamCustomPageSize WidthOffset: 3 points 0 0")
+             << QStringLiteral("*ParamCustomPageSize HeightOffset: 4 points 0 0")
+             << QStringLiteral("*ParamCustomPageSize Orientation: 5 int 0 0");
+    }
+    const QString edited = m_dir->filePath(QStringLiteral("tmp/%1.ppd").arg(name));
+    return writeText(edited, kept.join(QLatin1Char('\n')))
+        && run(kLpadmin, {QStringLiteral("-p"), name, QStringLiteral("-P"), edited});
 }
 
 bool PrivateCups::RemovePrinter(const QString& name)

@@ -53,8 +53,19 @@ public:
     // its printers and job history.
     void StopScheduler();
     bool RestartScheduler();
+    // SIGKILL: the scheduler dies at once, with no chance to tidy up.
+    void KillScheduler();
+    // SIGSTOP / SIGCONT: the socket still takes connections, nothing answers.
+    // StopScheduler thaws a frozen scheduler first.
+    void FreezeScheduler();
+    void ThawScheduler();
 
     bool AddPrinter(const QString& name);
+    // A queue with the Generic PostScript driver (named paper sizes only, no
+    // custom range) printing into a file of the scheduler's folder. sizes,
+    // when given, keeps only those of the driver's sizes (PPD names: "A4");
+    // customSizes adds a custom range of 1 to 16.5 × 23.4 inches (A2).
+    bool AddPostScriptPrinter(const QString& name, const QStringList& sizes = {}, bool customSizes = false);
     bool RemovePrinter(const QString& name);
     bool SetDefaultPrinter(const QString& name);
     // The scheduler names no default printer afterwards; the printers stay.

@@ -1,6 +1,7 @@
 #include "tools/batch/PrintCommand.h"
 
 #include "editor/Exceptions.h"
+#include "printing/report/PrinterList.h"
 #include "printing/report/TPrintEngine.h"
 #include "printing/report/TQuickRep.h"
 #include "tools/batch/BatchTool.h"
@@ -9,7 +10,6 @@
 
 #include <QEventLoop>
 #include <QPointer>
-#include <QPrinterInfo>
 #include <QThread>
 #include <memory>
 
@@ -24,7 +24,7 @@ int PrintCommand::PrinterListIndex(const QString& name)
     if (name.isEmpty())
         return -1;
     // The list a printer binds to (TQRPrinter), in the spooler's order.
-    const int index = static_cast<int>(QPrinterInfo::availablePrinterNames().indexOf(name));
+    const int index = static_cast<int>(PrinterList::Read().Names.indexOf(name));
     if (index < 0)
         throw EPrinterError(QStringLiteral("Printer %1 not found").arg(name));
     return index;
@@ -71,9 +71,16 @@ int PrintCommand::Execute(const BatchOptions& options, const BatchIo& io)
     // Its deletion comes after Terminated; the report must outlive it.
     QObject::connect(engine, &QObject::destroyed, &loop, &QEventLoop::quit);
     QObject::connect(&interrupt, &InterruptWatch::Interrupted, &loop, [&] {
+        // At once, whatever the scheduler does: a job not yet accepted counts
+        // as not sent.
         interrupted = true;
-        if (engine)
-            engine->Stop();
+        if (engine) {
+            engine->disconnect(&loop);
+            engine->Abandon();
+            delete engine.data();
+        }
+        rep.AbandonRendering();
+        loop.quit();
     });
     engine->start();
     if (engine)

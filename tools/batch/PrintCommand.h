@@ -4,8 +4,9 @@
 
 // Composes and prints the run as Start does: jobs of ten pages (or one job),
 // the same titles, waits and checks, the progress on standard error. Ctrl-C
-// acts as Stop: the job being sent still prints, no further job starts, and
-// the command returns 130. Needs a Qt application object (offscreen will do).
+// ends the run at once and the command returns 130: the jobs the scheduler
+// accepted print, the one in flight is not sent. Needs a Qt application
+// object (offscreen will do).
 class PrintCommand : public BatchCommand
 {
 public:
