@@ -1,4 +1,5 @@
 #include "app/gui/TMainForm.h"
+#include "app/gui/TSheetCommands.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -48,4 +49,5 @@ void TMainForm::ConnectMenus()
     connect(N8, &QAction::triggered, this, [this] { N8Click(); });
     connect(N9, &QAction::triggered, this, [this] { N9Click(); });
     connect(N1, &QAction::triggered, this, [this] { N1Click(); });
+    SheetCommands = new TSheetCommands(this);
 }

@@ -91,6 +91,8 @@ public:
     QAction* N9 = nullptr;
     QMenu* Print_Menu = nullptr;
     QMenu* View_Menu = nullptr;
+    // Preview, trial sheet, PDF export and the form image behind the page.
+    class TSheetCommands* SheetCommands = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QAction* N1 = nullptr;
 
