@@ -1,4 +1,5 @@
 #include "app/gui/TMainForm.h"
+#include "app/gui/TPdfExportCommand.h"
 #include "app/gui/TSheetCommands.h"
 
 #include <QMenu>
@@ -50,4 +51,5 @@ void TMainForm::ConnectMenus()
     connect(N9, &QAction::triggered, this, [this] { N9Click(); });
     connect(N1, &QAction::triggered, this, [this] { N1Click(); });
     SheetCommands = new TSheetCommands(this);
+    PdfExportCommand = new TPdfExportCommand(this);
 }

@@ -91,8 +91,9 @@ public:
     QAction* N9 = nullptr;
     QMenu* Print_Menu = nullptr;
     QMenu* View_Menu = nullptr;
-    // Preview, trial sheet, PDF export and the form image behind the page.
+    // Preview with its trial sheet, and the PDF export.
     class TSheetCommands* SheetCommands = nullptr;
+    class TPdfExportCommand* PdfExportCommand = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QAction* N1 = nullptr;
 
