@@ -1,4 +1,5 @@
 #include "app/gui/TMainForm.h"
+#include "app/gui/TFormImageCommand.h"
 #include "app/gui/TPdfExportCommand.h"
 #include "app/gui/TSheetCommands.h"
 
@@ -52,4 +53,5 @@ void TMainForm::ConnectMenus()
     connect(N1, &QAction::triggered, this, [this] { N1Click(); });
     SheetCommands = new TSheetCommands(this);
     PdfExportCommand = new TPdfExportCommand(this);
+    FormImageCommand = new TFormImageCommand(this);
 }

@@ -91,9 +91,10 @@ public:
     QAction* N9 = nullptr;
     QMenu* Print_Menu = nullptr;
     QMenu* View_Menu = nullptr;
-    // Preview with its trial sheet, and the PDF export.
+    // Preview with its trial sheet, the PDF export, the form image.
     class TSheetCommands* SheetCommands = nullptr;
     class TPdfExportCommand* PdfExportCommand = nullptr;
+    class TFormImageCommand* FormImageCommand = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QAction* N1 = nullptr;
 
