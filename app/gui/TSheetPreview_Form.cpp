@@ -11,6 +11,7 @@
 #include <QScrollArea>
 #include <QKeyEvent>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -19,11 +20,10 @@
 namespace {
 constexpr int kTrialCheckMs = 20;
 
-QToolButton* arrowButton(QWidget* parent, const char* name, const QString& text, const QString& tip)
+QToolButton* arrowButton(QWidget* parent, const char* name, const QString& tip)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(QLatin1String(name));
-    button->setText(text);
     button->setToolTip(tip);
     button->setAutoRaise(true);
     return button;
@@ -51,17 +51,23 @@ TSheetPreview_Form::TSheetPreview_Form(Composer compose, QWidget* parent)
     setWindowTitle(QStringLiteral("Просмотр"));
     resize(640, 760);
 
-    First_Button = arrowButton(this, "First_Button", QStringLiteral("⏮"), QStringLiteral("Первый лист"));
-    Prior_Button = arrowButton(this, "Prior_Button", QStringLiteral("◀"), QStringLiteral("Предыдущий лист"));
-    Next_Button = arrowButton(this, "Next_Button", QStringLiteral("▶"), QStringLiteral("Следующий лист"));
-    Last_Button = arrowButton(this, "Last_Button", QStringLiteral("⏭"), QStringLiteral("Последний лист"));
+    // Drawn by the style, so no font needs the symbols.
+    First_Button = arrowButton(this, "First_Button", QStringLiteral("Первый лист"));
+    First_Button->setIcon(style()->standardIcon(QStyle::SP_MediaSkipBackward));
+    Prior_Button = arrowButton(this, "Prior_Button", QStringLiteral("Предыдущий лист"));
+    Prior_Button->setArrowType(Qt::LeftArrow);
+    Next_Button = arrowButton(this, "Next_Button", QStringLiteral("Следующий лист"));
+    Next_Button->setArrowType(Qt::RightArrow);
+    Last_Button = arrowButton(this, "Last_Button", QStringLiteral("Последний лист"));
+    Last_Button->setIcon(style()->standardIcon(QStyle::SP_MediaSkipForward));
     Sheet_SpinBox = new QSpinBox(this);
     Sheet_SpinBox->setObjectName(QStringLiteral("Sheet_SpinBox"));
     Sheet_SpinBox->setPrefix(QStringLiteral("Лист "));
     Sheet_SpinBox->setKeyboardTracking(false);
     Job_Label = new QLabel(this);
     Job_Label->setObjectName(QStringLiteral("Job_Label"));
-    FullSize_Button = arrowButton(this, "FullSize_Button", QStringLiteral("100 %"), QStringLiteral("Натуральная величина"));
+    FullSize_Button = arrowButton(this, "FullSize_Button", QStringLiteral("Натуральная величина"));
+    FullSize_Button->setText(QStringLiteral("100 %"));
     FullSize_Button->setCheckable(true);
     Refresh_Button = new QPushButton(QStringLiteral("Обновить"), this);
     Refresh_Button->setObjectName(QStringLiteral("Refresh_Button"));
