@@ -166,9 +166,9 @@ bool TSheetPreview_Form::Compose()
     if (!showingFailure([this, &run] { run = m_compose(); }))
         return false;
     const int sheet = Sheet();
-    // The run printing a trial sheet stays until it is handed over.
-    if (m_run && m_run->TrialPrinting())
-        return false;
+    // A run still handing its trial sheet over stays until it is through.
+    if (m_trialRun && m_trialRun == m_run.get())
+        m_retired = std::move(m_run);
     m_run = std::move(run);
     Canvas->SetRun(m_run.get(), 0);
     ShowSheet(qMax(sheet, 1));
@@ -200,7 +200,6 @@ void TSheetPreview_Form::updateControls()
     Job_Label->setText(m_run ? m_run->JobTitle(sheet) : QString());
     const bool trial = m_trialCheck->isActive();
     PrintSheet_Button->setEnabled(sheet > 0 && !trial);
-    Refresh_Button->setEnabled(!trial);
 }
 
 void TSheetPreview_Form::PrintSheet_ButtonClick()
@@ -209,6 +208,7 @@ void TSheetPreview_Form::PrintSheet_ButtonClick()
         return;
     if (!showingFailure([this] { m_run->StartTrialPrint(Sheet()); }))
         return;
+    m_trialRun = m_run.get();
     m_trialCheck->start();
     updateControls();
     checkTrialPrint();
@@ -216,10 +216,12 @@ void TSheetPreview_Form::PrintSheet_ButtonClick()
 
 void TSheetPreview_Form::checkTrialPrint()
 {
-    const auto printer = m_run ? m_run->TrialPrinter() : nullptr;
+    const auto printer = m_trialRun ? m_trialRun->TrialPrinter() : nullptr;
     if (printer && printer->PrintStatus() != TQRPrinter::StatusFinished)
         return;
     m_trialCheck->stop();
+    m_trialRun = nullptr;
+    m_retired.reset();
     updateControls();
     const QString error = printer ? printer->LastError() : QString();
     if (!error.isEmpty())

@@ -63,5 +63,9 @@ private:
 
     Composer m_compose;
     std::unique_ptr<PreviewRun> m_run;
+    // The run whose trial sheet is being handed over, and the one kept for
+    // it after a fresh composition replaced it.
+    const PreviewRun* m_trialRun = nullptr;
+    std::unique_ptr<PreviewRun> m_retired;
     QTimer* m_trialCheck = nullptr;
 };

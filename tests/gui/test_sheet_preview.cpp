@@ -390,14 +390,17 @@ private slots:
     {
         QTest::addColumn<bool>("custom");
         QTest::addColumn<QString>("media");
-        QTest::newRow("A4") << false << QStringLiteral("A4");
-        QTest::newRow("custom") << true << QStringLiteral("Custom.100x150mm");
+        QTest::addColumn<bool>("refresh"); // "Обновить" right after "Печать листа"
+        QTest::newRow("A4") << false << QStringLiteral("A4") << false;
+        QTest::newRow("custom") << true << QStringLiteral("Custom.100x150mm") << false;
+        QTest::newRow("composed again while sending") << false << QStringLiteral("A4") << true;
     }
 
     void trialSheetIsOneJobOfItsOwn()
     {
         QFETCH(bool, custom);
         QFETCH(QString, media);
+        QFETCH(bool, refresh);
         if (custom) {
             F::TypeInto(MainForm->PageWidth_sDecimalSpinEdit, QStringLiteral("100"));
             F::TypeInto(MainForm->PageHeight_sDecimalSpinEdit, QStringLiteral("150"));
@@ -413,6 +416,10 @@ private slots:
         const qsizetype before = m_cups->Jobs().size();
 
         preview->PrintSheet_Button->click();
+        if (refresh) {
+            QVERIFY(!preview->PrintSheet_Button->isEnabled());
+            preview->Refresh_Button->click();
+        }
         QVERIFY(finished.wait(60000) || finished.size() == 1);
 
         QCOMPARE(m_boxes, QStringList());
