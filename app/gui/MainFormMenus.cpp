@@ -1,4 +1,7 @@
 #include "app/gui/TMainForm.h"
+#include "app/gui/TFormImageCommand.h"
+#include "app/gui/TPdfExportCommand.h"
+#include "app/gui/TSheetCommands.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -58,4 +61,7 @@ void TMainForm::ConnectMenus()
     connect(Reprint_Action, &QAction::triggered, this, [this] { Reprint_ActionClick(); });
     connect(NextNumbers_Action, &QAction::triggered, this, [this] { NextNumbers_ActionClick(); });
     connect(Print_Menu, &QMenu::aboutToShow, this, [this] { UpdatePrintCommands(); });
+    SheetCommands = new TSheetCommands(this);
+    PdfExportCommand = new TPdfExportCommand(this);
+    FormImageCommand = new TFormImageCommand(this);
 }

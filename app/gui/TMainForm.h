@@ -94,6 +94,10 @@ public:
     QAction* Reprint_Action = nullptr;
     QAction* NextNumbers_Action = nullptr;
     QMenu* View_Menu = nullptr;
+    // Preview with its trial sheet, the PDF export, the form image.
+    class TSheetCommands* SheetCommands = nullptr;
+    class TPdfExportCommand* PdfExportCommand = nullptr;
+    class TFormImageCommand* FormImageCommand = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QAction* N1 = nullptr;
 

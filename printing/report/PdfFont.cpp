@@ -114,21 +114,24 @@ double PdfFont::use(quint32 glyph, QStringView characters)
     return found->second.advance;
 }
 
+template <typename Visit> void PdfFont::forEachGlyph(QStringView text, Visit&& visit)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i].unicode();
+        if (QChar::isHighSurrogate(unit) && i + 1 < text.size()) {
+            const QStringView characters = text.mid(i, 2);
+            visit(glyphForPair(characters), characters);
+            ++i;
+        } else {
+            visit(glyphFor(unit), text.mid(i, 1));
+        }
+    }
+}
+
 double PdfFont::Encode(QStringView text, QByteArray& out)
 {
     double width = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i].unicode();
-        quint32 glyph;
-        QStringView characters;
-        if (QChar::isHighSurrogate(unit) && i + 1 < text.size()) {
-            characters = text.mid(i, 2);
-            glyph = glyphForPair(characters);
-            ++i;
-        } else {
-            characters = text.mid(i, 1);
-            glyph = glyphFor(unit);
-        }
+    forEachGlyph(text, [&](quint32 glyph, QStringView characters) {
         width += use(glyph, characters);
         // Inside a literal string only these bytes need escaping.
         for (const char byte : { char(glyph >> 8), char(glyph & 0xFF) }) {
@@ -148,8 +151,22 @@ double PdfFont::Encode(QStringView text, QByteArray& out)
                 out.append(byte);
             }
         }
-    }
+    });
     return width;
+}
+
+QPainterPath PdfFont::Outline(QStringView text, const QRawFont* shapes, double* advance)
+{
+    const QRawFont& face = shapes ? *shapes : m_face;
+    QPainterPath path;
+    double x = 0;
+    forEachGlyph(text, [&](quint32 glyph, QStringView characters) {
+        path.addPath(face.pathForGlyph(glyph).translated(x, 0));
+        x += use(glyph, characters);
+    });
+    if (advance)
+        *advance = x;
+    return path;
 }
 
 QByteArray PdfFont::baseName() const

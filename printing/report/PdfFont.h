@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QPainterPath>
 #include <QRawFont>
 #include <QString>
 #include <QStringView>
@@ -26,6 +27,11 @@ public:
     // Appends the glyphs of text as the inside of a literal string and
     // answers their advance in thousandths of the font size.
     double Encode(QStringView text, QByteArray& out);
+    // The outlines of the same glyphs Encode writes, advanced as the PDF
+    // advances them: thousandths of the font size, baseline at y 0, y down.
+    // shapes (null: this face) must be the same font file at size 1000.
+    QPainterPath Outline(QStringView text, const QRawFont* shapes, double* advance);
+    const QRawFont& Face() const { return m_face; }
 
     double Ascent() const { return m_face.ascent(); }
     double UnderlinePosition() const { return m_face.underlinePosition(); }
@@ -45,6 +51,8 @@ private:
     static constexpr quint32 Unknown = 0xFFFFFFFFu;
     quint32 glyphFor(char16_t unit);
     quint32 glyphForPair(QStringView pair);
+    // Calls visit(glyph, characters) for each glyph text is drawn with.
+    template <typename Visit> void forEachGlyph(QStringView text, Visit&& visit);
     // The glyph's advance, recording it as drawn for the subset and the map
     // back to characters.
     double use(quint32 glyph, QStringView characters);

@@ -5,6 +5,7 @@
 #include "printing/report/SheetRenderer.h"
 
 #include <QHash>
+#include <QPainter>
 #include <QRawFont>
 
 namespace {
@@ -70,6 +71,22 @@ PdfSheetWriter::PdfSheetWriter(const SheetRun& run)
         placed.strikeOut = text.Font.strikeOut();
         const bool embolden = text.Font.bold() && !font->IsBold();
         const bool slant = text.Font.italic() && !font->IsItalic();
+        placed.embolden = embolden;
+        placed.slant = slant;
+        if (embolden || slant) {
+            // The raw font of such a request carries Qt's own synthesis in its
+            // outlines; the PDF has the file's glyphs and synthesises here.
+            QFont plain = text.Font;
+            plain.setBold(plain.bold() && !embolden);
+            plain.setItalic(plain.italic() && !slant);
+            QRawFont shapes = QRawFont::fromFont(plain);
+            const QRawFont& chosen = font->Face();
+            if (shapes.isValid() && shapes.familyName() == chosen.familyName()
+                && shapes.styleName() == chosen.styleName()) {
+                shapes.setPixelSize(chosen.pixelSize());
+                placed.shapes = shapes;
+            }
+        }
 
         QByteArray& begin = placed.begin;
         begin.append("BT/F");
@@ -111,11 +128,27 @@ PdfSheetWriter::PdfSheetWriter(const SheetRun& run)
 
 PdfSheetWriter::~PdfSheetWriter() = default;
 
+double PdfSheetWriter::lineThickness(const Placement& text)
+{
+    // As thick as the face's rule, never vanishing.
+    return qMax(text.font->LineThickness() / 1000.0 * text.size, 0.1);
+}
+
+double PdfSheetWriter::underlineOffset(const Placement& text)
+{
+    return -text.font->UnderlinePosition() / 1000.0 * text.size;
+}
+
+double PdfSheetWriter::strikeOutOffset(const Placement& text)
+{
+    return text.font->Ascent() / 3000.0 * text.size;
+}
+
 void PdfSheetWriter::appendLine(
     QByteArray& content, const Placement& text, double width, double offset) const
 {
-    // A bar as thick as the face's rule, centred offset points above the baseline.
-    const double thickness = qMax(text.font->LineThickness() / 1000.0 * text.size, 0.1);
+    // A bar centred offset points above the baseline.
+    const double thickness = lineThickness(text);
     PdfOutput::AppendNumber(content, text.x);
     content.append(' ');
     PdfOutput::AppendNumber(content, text.baseline + offset - thickness / 2);
@@ -143,10 +176,47 @@ void PdfSheetWriter::appendSheet(QByteArray& content, int row)
         const double width = text.font->Encode(value, content) / 1000.0 * text.size;
         content.append(text.end);
         if (text.underline)
-            appendLine(content, text, width, -text.font->UnderlinePosition() / 1000.0 * text.size);
+            appendLine(content, text, width, underlineOffset(text));
         if (text.strikeOut)
-            appendLine(content, text, width, text.font->Ascent() / 3000.0 * text.size);
+            appendLine(content, text, width, strikeOutOffset(text));
     }
+}
+
+void PdfSheetWriter::Paint(QPainter& painter, int row)
+{
+    const QStringList& cells = m_run.Rows[static_cast<std::size_t>(row)];
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (size_t k = 0; k < m_texts.size(); ++k) {
+        const QString& value = cells[static_cast<qsizetype>(k)];
+        if (value.isEmpty())
+            continue;
+        const Placement& text = m_texts[k];
+        const QColor colour = QColor::fromRgba(text.color);
+        double advance = 0;
+        const QPainterPath outline
+            = text.font->Outline(value, text.shapes.isValid() ? &text.shapes : nullptr, &advance);
+        const double scale = text.size / 1000.0;
+        const double baseline = m_height - text.baseline; // from the top
+        // The PDF's text matrix, turned to y pointing down.
+        const QTransform glyphs(
+            scale, 0, text.slant ? -kSlant * scale : 0, scale, text.x, baseline);
+        painter.setBrush(colour);
+        if (text.embolden)
+            painter.setPen(QPen(colour, text.size * kEmboldenPerPoint));
+        else
+            painter.setPen(Qt::NoPen);
+        painter.drawPath(glyphs.map(outline));
+        const double width = advance * scale;
+        const double thickness = lineThickness(text);
+        for (const auto& [drawn, offset] : { std::pair { text.underline, underlineOffset(text) },
+                 std::pair { text.strikeOut, strikeOutOffset(text) } }) {
+            if (drawn)
+                painter.fillRect(
+                    QRectF(text.x, baseline - offset - thickness / 2, width, thickness), colour);
+        }
+    }
+    painter.restore();
 }
 
 QString PdfSheetWriter::Write(QIODevice* device, const std::atomic<bool>* cancel,

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QRawFont>
 #include <QString>
 #include <atomic>
 #include <functional>
@@ -10,6 +11,7 @@
 
 class PdfFont;
 class QIODevice;
+class QPainter;
 struct SheetRun;
 
 // Writes the sheets of a run as a compact PDF of its own making: each sheet
@@ -33,6 +35,11 @@ public:
     QString Write(QIODevice* device, const std::atomic<bool>* cancel,
         const std::function<void(int done, int total)>& progress);
 
+    // Paints sheet row (0-based) of the run with the very placements, faces
+    // and glyphs Write puts into the PDF, on a painter whose unit is the
+    // point with the origin at the sheet's top-left corner. Needs Supported().
+    void Paint(QPainter& painter, int row);
+
 private:
     struct Placement
     {
@@ -46,10 +53,18 @@ private:
         QByteArray end; // from the closing bracket on
         bool underline = false;
         bool strikeOut = false;
+        bool slant = false; // an italic drawn from an upright face
+        bool embolden = false; // a bold drawn from a regular face
+        // The face's outlines as the file has them, without the slant or
+        // bold Qt itself would add; unset when there is nothing to take off.
+        QRawFont shapes;
     };
 
     void appendSheet(QByteArray& content, int row);
     void appendLine(QByteArray& content, const Placement& text, double width, double offset) const;
+    static double lineThickness(const Placement& text);
+    static double underlineOffset(const Placement& text);
+    static double strikeOutOffset(const Placement& text);
 
     const SheetRun& m_run;
     std::vector<std::unique_ptr<PdfFont>> m_fonts;

@@ -5,15 +5,15 @@
 #include "printing/PrintReport.h"
 #include "printing/TClientDataSet.h"
 #include "printing/report/PdfSheetWriter.h"
+#include "printing/report/SheetPainter.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
 #include <exception>
 
 namespace {
 // Fine enough that a pixel position lands within a hundredth of a millimetre.
-constexpr int kResolution = 1200;
+constexpr int kResolution = SheetPainter::SubstituteResolution;
 
 int rowCount(const PrintReport& report)
 {
@@ -121,11 +121,8 @@ QString SheetRenderer::Render(const SheetRun& run, QIODevice* device,
     QPainter painter;
     if (!painter.begin(&writer))
         return QStringLiteral("Cannot start the print document");
-    const double unitsPerMm = kResolution / 25.4;
     // Fonts and their metrics are the same on every sheet: measure once.
-    std::vector<double> ascents;
-    for (const SheetRun::Text& text : run.Texts)
-        ascents.push_back(QFontMetricsF(text.Font, &writer).ascent());
+    const std::vector<double> ascents = SheetPainter::SubstituteAscents(run.Texts, &writer);
 
     const int total = static_cast<int>(run.Rows.size());
     for (int i = 0; i < total; ++i) {
@@ -137,18 +134,7 @@ QString SheetRenderer::Render(const SheetRun& run, QIODevice* device,
             painter.end();
             return QStringLiteral("Cannot start a new sheet");
         }
-        const QStringList& cells = run.Rows[i];
-        for (size_t k = 0; k < run.Texts.size(); ++k) {
-            const QString& value = cells[static_cast<qsizetype>(k)];
-            if (value.isEmpty())
-                continue;
-            const SheetRun::Text& text = run.Texts[k];
-            painter.setFont(text.Font);
-            painter.setPen(text.Color);
-            // The element's position is the top-left of its text; drawText wants the baseline.
-            painter.drawText(
-                QPointF(text.XMm * unitsPerMm, text.YMm * unitsPerMm + ascents[k]), value);
-        }
+        SheetPainter::PaintSubstituted(painter, run.Texts, run.Rows[i], ascents);
         if (progress)
             progress(i + 1, total);
     }

@@ -13,3 +13,8 @@ if(TARGET zifferon-batch AND TARGET test_reprint_and_next_numbers)
     ZIFFERON_BATCH_EXECUTABLE="$<TARGET_FILE:zifferon-batch>")
   add_dependencies(test_reprint_and_next_numbers zifferon-batch)
 endif()
+
+# The window's PDF export is compared with the batch tool's, run in-process.
+if(TARGET test_pdf_export AND TARGET zifferon_batch)
+  target_link_libraries(test_pdf_export PRIVATE zifferon_batch)
+endif()
