@@ -24,12 +24,12 @@ void TMainForm::BuildMenus()
     // and what helps placing the elements.
     Print_Menu = MainMenu1->addMenu(QStringLiteral("Печать"));
     Print_Menu->setObjectName(QStringLiteral("Print_Menu"));
-    CutNumbers_Action = Print_Menu->addAction(QStringLiteral("Номера для резки ..."));
-    CutNumbers_Action->setObjectName(QStringLiteral("CutNumbers_Action"));
     Reprint_Action = Print_Menu->addAction(QStringLiteral("Допечатать ..."));
     Reprint_Action->setObjectName(QStringLiteral("Reprint_Action"));
     NextNumbers_Action = Print_Menu->addAction(QStringLiteral("Следующие номера"));
     NextNumbers_Action->setObjectName(QStringLiteral("NextNumbers_Action"));
+    CutNumbers_Action = Print_Menu->addAction(QStringLiteral("Номера для резки ..."));
+    CutNumbers_Action->setObjectName(QStringLiteral("CutNumbers_Action"));
     View_Menu = MainMenu1->addMenu(QStringLiteral("Вид"));
     View_Menu->setObjectName(QStringLiteral("View_Menu"));
     N9 = MainMenu1->addAction(QStringLiteral("О..."));
@@ -64,4 +64,8 @@ void TMainForm::ConnectMenus()
     SheetCommands = new TSheetCommands(this);
     PdfExportCommand = new TPdfExportCommand(this);
     FormImageCommand = new TFormImageCommand(this);
+    // Seeing the run comes first in its menu, then what continues it.
+    Print_Menu->insertActions(
+        Reprint_Action, { SheetCommands->Preview_Action, PdfExportCommand->Export_Action });
+    Print_Menu->insertSeparator(Reprint_Action);
 }
