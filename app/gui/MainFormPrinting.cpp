@@ -20,22 +20,6 @@ namespace {
 const QString kStart = QStringLiteral("Старт");
 const QString kStop = QStringLiteral("Стоп");
 
-// Runs an action and shows its failure in the error box. The handlers are
-// reached from signals too, which the application object's catch-all does
-// not always surround.
-template <typename Action> bool ShowingFailure(Action&& action)
-{
-    try {
-        action();
-        return true;
-    } catch (const Exception& e) {
-        TApplication::ShowException(e.message());
-    } catch (const std::exception& e) {
-        TApplication::ShowException(QString::fromLocal8Bit(e.what()));
-    }
-    return false;
-}
-
 bool PrintReportRendering()
 {
     return Preview_Form && Preview_Form->Report.IsRendering();
@@ -71,7 +55,7 @@ void EnableStartWhenRendered(TMainForm* form)
 
 void TMainForm::FormShow()
 {
-    ShowingFailure([this] {
+    TApplication::ShowingFailure([this] {
         RenderPageInMemory(*this);
         const auto printer = PageQuickRep.ReportPrinter();
         ComboBox1->clear();
@@ -98,7 +82,7 @@ void TMainForm::StartPrintRun(int firstSheet, int lastSheet)
     if (PrintRunActive() || StartPause_Button->text() != kStart)
         return;
 
-    ShowingFailure([this, firstSheet, lastSheet] {
+    TApplication::ShowingFailure([this, firstSheet, lastSheet] {
         PreparePrintData();
         Preview_Form->QuickRep.PrinterSettings.PrinterListIndex
             = Zalt_QuickRep->PrinterSettings.PrinterListIndex;
@@ -160,7 +144,7 @@ void TMainForm::ComboBox1Change()
     // pick reaches the next run through PrinterListIndex all the same.
     if (PrintRunActive())
         return;
-    ShowingFailure([this] { RenderPageInMemory(*this); });
+    TApplication::ShowingFailure([this] { RenderPageInMemory(*this); });
 }
 
 void TMainForm::PreparePrintData()

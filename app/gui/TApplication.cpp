@@ -85,3 +85,16 @@ void TApplication::FreeForms()
     delete Preview_Form;
     delete MainForm; // owns the About box
 }
+
+bool TApplication::ShowingFailure(const std::function<void()>& action)
+{
+    try {
+        action();
+        return true;
+    } catch (const Exception& e) {
+        ShowException(e.message());
+    } catch (const std::exception& e) {
+        ShowException(QString::fromLocal8Bit(e.what()));
+    }
+    return false;
+}

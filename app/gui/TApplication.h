@@ -21,6 +21,10 @@ public:
     // Shows the error box for the message (the full-stop rule is applied
     // here), or hands the message to ExceptionHook when one is set.
     static void ShowException(const QString& message);
+    // Runs an action and shows its failure in the error box; false when it
+    // failed. Handlers reached from signals need it: the catch-all in
+    // notify() does not always surround them.
+    static bool ShowingFailure(const std::function<void()>& action);
     // The modal error box itself.
     static void ShowErrorBox(const QString& message);
 

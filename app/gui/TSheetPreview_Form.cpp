@@ -29,18 +29,6 @@ QToolButton* arrowButton(QWidget* parent, const char* name, const QString& tip)
     return button;
 }
 
-template <typename Action> bool showingFailure(Action&& action)
-{
-    try {
-        action();
-        return true;
-    } catch (const Exception& e) {
-        TApplication::ShowException(e.message());
-    } catch (const std::exception& e) {
-        TApplication::ShowException(QString::fromLocal8Bit(e.what()));
-    }
-    return false;
-}
 } // namespace
 
 TSheetPreview_Form::TSheetPreview_Form(Composer compose, QWidget* parent)
@@ -163,7 +151,7 @@ int TSheetPreview_Form::Sheet() const
 bool TSheetPreview_Form::Compose()
 {
     std::unique_ptr<PreviewRun> run;
-    if (!showingFailure([this, &run] { run = m_compose(); }))
+    if (!TApplication::ShowingFailure([this, &run] { run = m_compose(); }))
         return false;
     const int sheet = Sheet();
     // A run still handing its trial sheet over stays until it is through.
@@ -206,7 +194,7 @@ void TSheetPreview_Form::PrintSheet_ButtonClick()
 {
     if (!m_run || Sheet() < 1 || m_trialCheck->isActive())
         return;
-    if (!showingFailure([this] { m_run->StartTrialPrint(Sheet()); }))
+    if (!TApplication::ShowingFailure([this] { m_run->StartTrialPrint(Sheet()); }))
         return;
     m_trialRun = m_run.get();
     m_trialCheck->start();
