@@ -67,6 +67,10 @@ TMainForm::TMainForm(QWidget* parent)
 
 TMainForm::~TMainForm()
 {
+    // Closing the window moves the focus away from a focused spin box, whose
+    // exit handler would then run on a window already half destroyed.
+    for (QObject* child : findChildren<QObject*>())
+        QObject::disconnect(child, nullptr, this, nullptr);
     AbandonPrintRun();
     qApp->removeEventFilter(this);
     if (MainForm == this)

@@ -126,10 +126,12 @@ void TestErrorBox::realErrorBox()
     bool answered = false;
     // Answer the box once it is up; poll since it opens inside a nested loop.
     auto answer = std::make_shared<std::function<void()>>();
-    *answer = [&, answer] {
+    // A weak hold on itself: a strong one would keep the answer alive forever.
+    *answer = [&, weak = std::weak_ptr<std::function<void()>>(answer)] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box) {
-            QTimer::singleShot(10, qApp, *answer);
+            if (const auto again = weak.lock())
+                QTimer::singleShot(10, qApp, *again);
             return;
         }
         title = box->windowTitle();
