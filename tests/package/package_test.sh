@@ -46,7 +46,7 @@ contents)
     [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture: $(field Architecture)"
     [ -n "$(field Maintainer)" ] || fail "no Maintainer"
     [ -n "$(field Description)" ] || fail "no Description"
-    [ "$(field Recommends)" = "cups, qt6-translations-l10n" ] || fail "Recommends: $(field Recommends)"
+    [ "$(field Recommends)" = "cups, qt6-translations-l10n, qt6-image-formats-plugins" ] || fail "Recommends: $(field Recommends)"
     depends=$(field Depends)
     for p in fonts-liberation2 libqt6widgets6 libcups2 libc6; do
         echo "$depends" | tr ',' '\n' | grep -q "^ *$p\b" || fail "Depends lacks $p: $depends"
