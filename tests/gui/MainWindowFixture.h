@@ -18,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
@@ -124,6 +126,40 @@ public:
             }
         });
         timer->start();
+    }
+
+    // Runs a menu command as the menu does, through the application object,
+    // which turns an exception into the error box, and waits until it is done.
+    // A dialog nobody answers is closed after a while, so the checks fail
+    // instead of the whole run hanging.
+    static void RunCommand(QAction* action)
+    {
+        bool done = false;
+        QTimer::singleShot(0, action, [action, &done] {
+            const auto finished = qScopeGuard([&done] { done = true; });
+            action->trigger();
+        });
+        QTimer watchdog;
+        watchdog.setInterval(20000);
+        QObject::connect(&watchdog, &QTimer::timeout, [] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                dialog->reject();
+        });
+        watchdog.start();
+        QTRY_VERIFY_WITH_TIMEOUT(done, 30000);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // The file dialog that opens next gets this name and is confirmed.
+    static void AnswerFileDialog(const QString& name)
+    {
+        AnswerDialog<QFileDialog>([name](QFileDialog* dialog) {
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            dialog->selectFile(name);
+            if (edit)
+                edit->setText(name);
+            static_cast<QDialog*>(dialog)->accept();
+        });
     }
 
     // Moves the focus away from a box, as clicking the start value does.

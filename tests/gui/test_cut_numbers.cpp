@@ -44,38 +44,6 @@ void AnswerCutNumbers(Seen& seen, const QList<int>& choices, bool ok)
     });
 }
 
-// Runs a menu command as the menu does, through the application object, which
-// turns an exception into the error box. A dialog left open is closed, so the
-// test fails instead of hanging.
-void Run(QAction* action)
-{
-    bool done = false;
-    QTimer::singleShot(0, action, [action, &done] {
-        const auto finished = qScopeGuard([&done] { done = true; });
-        action->trigger();
-    });
-    QTimer watchdog;
-    watchdog.setInterval(20000);
-    QObject::connect(&watchdog, &QTimer::timeout, [] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            dialog->reject();
-    });
-    watchdog.start();
-    QTRY_VERIFY_WITH_TIMEOUT(done, 30000);
-    QVERIFY(!QApplication::activeModalWidget());
-}
-
-void AnswerFile(const QString& name)
-{
-    F::AnswerDialog<QFileDialog>([name](QFileDialog* dialog) {
-        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        dialog->selectFile(name);
-        if (edit)
-            edit->setText(name);
-        static_cast<QDialog*>(dialog)->accept();
-    });
-}
-
 // The 2 x 2 grid, created lower right, upper left, lower left, upper right.
 const QList<QPoint> Grid { { 420, 600 }, { 60, 80 }, { 60, 600 }, { 420, 80 } };
 
@@ -144,7 +112,7 @@ private slots:
 
         Seen seen;
         AnswerCutNumbers(seen, { 1 }, true);
-        Run(MainForm->CutNumbers_Action);
+        F::RunCommand(MainForm->CutNumbers_Action);
 
         QCOMPARE(seen.minimum, 1);
         QCOMPARE(seen.maximum, 4);
@@ -167,7 +135,7 @@ private slots:
 
         Seen seen;
         AnswerCutNumbers(seen, { 3, 2 }, true);
-        Run(MainForm->CutNumbers_Action);
+        F::RunCommand(MainForm->CutNumbers_Action);
 
         QCOMPARE(seen.shownPerChoice,
             (QStringList {
@@ -184,7 +152,7 @@ private slots:
         MainForm->PageCount_sSpinEdit->SetValue(250);
         Seen seen;
         AnswerCutNumbers(seen, { 1 }, false);
-        Run(MainForm->CutNumbers_Action);
+        F::RunCommand(MainForm->CutNumbers_Action);
         QCOMPARE(gridCaptions(), (QStringList { "0001", "0001", "0001", "0001" }));
     }
 
@@ -211,7 +179,7 @@ private slots:
 
         Seen seen;
         AnswerCutNumbers(seen, { 1 }, true);
-        Run(MainForm->CutNumbers_Action);
+        F::RunCommand(MainForm->CutNumbers_Action);
 
         QCOMPARE(seen.shownPerChoice, QStringList { message });
         QCOMPARE(m_errors, QStringList { message });
@@ -228,15 +196,15 @@ private slots:
         const QString batch = QDir(m_dir.path()).filePath(QStringLiteral("batch.zif"));
         QVERIFY(QFile::copy(fixture, batch));
 
-        AnswerFile(fixture);
-        Run(MainForm->N6);
+        F::AnswerFileDialog(fixture);
+        F::RunCommand(MainForm->N6);
         QCOMPARE(MainForm->Zalt_QuickRep->Elements().size(), 4);
         MainForm->PageCount_sSpinEdit->SetValue(300);
         Seen seen;
         AnswerCutNumbers(seen, { 2 }, true);
-        Run(MainForm->CutNumbers_Action);
-        AnswerFile(saved);
-        Run(MainForm->N5);
+        F::RunCommand(MainForm->CutNumbers_Action);
+        F::AnswerFileDialog(saved);
+        F::RunCommand(MainForm->N5);
         QVERIFY(m_errors.isEmpty());
 
         QProcess process;

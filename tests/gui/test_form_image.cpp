@@ -68,35 +68,6 @@ void CheckWhite()
         QCOMPARE(page.pixelColor(point), QColor(Qt::white));
 }
 
-void AnswerFile(const QString& name)
-{
-    F::AnswerDialog<QFileDialog>([name](QFileDialog* dialog) {
-        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        dialog->selectFile(name);
-        if (edit)
-            edit->setText(name);
-        static_cast<QDialog*>(dialog)->accept();
-    });
-}
-
-void Run(QAction* action)
-{
-    bool done = false;
-    QTimer::singleShot(0, action, [action, &done] {
-        const auto finished = qScopeGuard([&done] { done = true; });
-        action->trigger();
-    });
-    QTimer watchdog;
-    watchdog.setInterval(20000);
-    QObject::connect(&watchdog, &QTimer::timeout, [] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            dialog->reject();
-    });
-    watchdog.start();
-    QTRY_VERIFY_WITH_TIMEOUT(done, 30000);
-    QVERIFY(!QApplication::activeModalWidget());
-}
-
 TFormImageCommand* Command()
 {
     return MainForm->FormImageCommand;
@@ -190,8 +161,8 @@ private slots:
     void scanCoversThePaper()
     {
         QFETCH(QByteArray, format);
-        AnswerFile(scanFile(format.constData()));
-        Run(Command()->Load_Action);
+        F::AnswerFileDialog(scanFile(format.constData()));
+        F::RunCommand(Command()->Load_Action);
         QCOMPARE(m_boxes, QStringList());
         QVERIFY(Command()->Remove_Action->isEnabled());
         CheckStretched();
@@ -203,7 +174,7 @@ private slots:
         F::LeaveBox();
         CheckStretched();
 
-        Run(Command()->Remove_Action);
+        F::RunCommand(Command()->Remove_Action);
         CheckWhite();
         QVERIFY(!Command()->Remove_Action->isEnabled());
     }
@@ -249,8 +220,8 @@ private slots:
         for (int withScan = 0; withScan < 2; ++withScan) {
             if (withScan)
                 Command()->Load(scanFile("png"));
-            AnswerFile(layout);
-            Run(MainForm->N5);
+            F::AnswerFileDialog(layout);
+            F::RunCommand(MainForm->N5);
             saved[withScan] = TestFiles::ReadAll(layout);
             exported[withScan] = exportBytes();
             printed[withScan] = trialSheetBytes();
@@ -291,8 +262,8 @@ private slots:
             if (scanFirst)
                 Command()->Load(scanFile("png"));
             Command()->OpenDialog->setFileMode(QFileDialog::AnyFile); // a missing name gets through
-            AnswerFile(path);
-            Run(Command()->Load_Action);
+            F::AnswerFileDialog(path);
+            F::RunCommand(Command()->Load_Action);
             QCOMPARE(m_boxes.size(), 1);
             QVERIFY2(m_boxes.first().startsWith(
                          QStringLiteral("Cannot read the form image \"%1\".").arg(path)),

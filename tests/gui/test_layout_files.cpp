@@ -52,38 +52,16 @@ void CancelFileDialog()
     F::AnswerDialog<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
 }
 
-// Runs a menu command as the menu does, through the application object, which
-// turns an exception into the error box.
-void Run(QAction* action)
-{
-    bool done = false;
-    QTimer::singleShot(0, action, [action, &done] {
-        const auto finished = qScopeGuard([&done] { done = true; });
-        action->trigger();
-    });
-    // A dialog nobody answers would hold the command forever; close it so
-    // the check below fails instead of the whole run hanging.
-    QTimer watchdog;
-    watchdog.setInterval(20000);
-    QObject::connect(&watchdog, &QTimer::timeout, [] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            dialog->reject();
-    });
-    watchdog.start();
-    QTRY_VERIFY_WITH_TIMEOUT(done, 30000);
-    QVERIFY(!QApplication::activeModalWidget());
-}
-
 void Save(const QString& name)
 {
     AnswerFile(name);
-    Run(MainForm->N5);
+    F::RunCommand(MainForm->N5);
 }
 
 void Load(const QString& name)
 {
     AnswerFile(name);
-    Run(MainForm->N6);
+    F::RunCommand(MainForm->N6);
 }
 
 QScrollBar* HBar() { return MainForm->ScrollBox->horizontalScrollBar(); }
@@ -266,7 +244,7 @@ void TestLayoutFiles::dialogsAreSetUpForLayoutFiles()
         });
         static_cast<QDialog*>(dialog)->accept();
     });
-    Run(MainForm->N6);
+    F::RunCommand(MainForm->N6);
     before.Check();
     QVERIFY(m_boxes.isEmpty());
 }
@@ -278,13 +256,13 @@ void TestLayoutFiles::dialogsOfferTheirLastConfirmedName()
         TypeName(dialog, QStringLiteral("typed.zif"));
         dialog->reject();
     });
-    Run(MainForm->N6);
+    F::RunCommand(MainForm->N6);
     QString typed = QStringLiteral("unset");
     F::AnswerDialog<QFileDialog>([&typed](QFileDialog* dialog) {
         typed = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
         dialog->reject();
     });
-    Run(MainForm->N6);
+    F::RunCommand(MainForm->N6);
     QCOMPARE(typed, QString());
 
     const QString saved = InDir(QStringLiteral("saved.zif"));
@@ -299,9 +277,9 @@ void TestLayoutFiles::dialogsOfferTheirLastConfirmedName()
         dialog->reject();
     };
     F::AnswerDialog<QFileDialog>(look);
-    Run(MainForm->N6);
+    F::RunCommand(MainForm->N6);
     F::AnswerDialog<QFileDialog>(look);
-    Run(MainForm->N5);
+    F::RunCommand(MainForm->N5);
     QCOMPARE(offered.size(), 2);
     QVERIFY(offered[0] != saved);
     QCOMPARE(offered[1], saved);
@@ -312,7 +290,7 @@ void TestLayoutFiles::dialogsOfferTheirLastConfirmedName()
     QCOMPARE(MainForm->SaveDialog->FileName(), saved);
     offered.clear();
     F::AnswerDialog<QFileDialog>(look);
-    Run(MainForm->N6);
+    F::RunCommand(MainForm->N6);
     QCOMPARE(offered, QStringList{TestFiles::Fixture(QStringLiteral("example_a4.zif"))});
     QCOMPARE(MainForm->OpenDialog->FileName(), TestFiles::Fixture(QStringLiteral("example_a4.zif")));
 
@@ -321,10 +299,10 @@ void TestLayoutFiles::dialogsOfferTheirLastConfirmedName()
         TypeName(dialog, QStringLiteral("typed then cancelled"));
         dialog->reject();
     });
-    Run(MainForm->N5);
+    F::RunCommand(MainForm->N5);
     offered.clear();
     F::AnswerDialog<QFileDialog>(look);
-    Run(MainForm->N5);
+    F::RunCommand(MainForm->N5);
     QCOMPARE(offered, QStringList{saved});
     QCOMPARE(MainForm->SaveDialog->FileName(), saved);
 }
@@ -343,7 +321,7 @@ void TestLayoutFiles::cancelledDialogChangesNothing()
     const WindowState before = WindowState::Now();
     QVERIFY(before.selected);
     CancelFileDialog();
-    Run(saving ? MainForm->N5 : MainForm->N6);
+    F::RunCommand(saving ? MainForm->N5 : MainForm->N6);
     before.Check();
     QVERIFY(m_boxes.isEmpty());
     QVERIFY(QDir(m_dir->path()).isEmpty());
@@ -360,7 +338,7 @@ void TestLayoutFiles::newRemovesOnlyTheElements()
     WindowState before = WindowState::Now();
     QVERIFY(before.selected);
 
-    Run(MainForm->N3);
+    F::RunCommand(MainForm->N3);
 
     QCOMPARE(MainForm->Zalt_QuickRep->children(), QObjectList{MainForm->Selection_Shape});
     QCOMPARE(MainForm->SelectedElement, nullptr);
@@ -450,7 +428,7 @@ void TestLayoutFiles::saveOverExistingFileAsksFirst()
         });
         static_cast<QDialog*>(dialog)->accept();
     });
-    Run(MainForm->N5);
+    F::RunCommand(MainForm->N5);
 
     QVERIFY(asked);
     QVERIFY(m_boxes.isEmpty());
@@ -496,7 +474,7 @@ void TestLayoutFiles::failedSaveKeepsOldFile()
             F::AnswerDialog<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
         static_cast<QDialog*>(dialog)->accept();
     });
-    Run(MainForm->N5);
+    F::RunCommand(MainForm->N5);
 
     QCOMPARE(m_boxes, QStringList{QStringLiteral("Cannot create file %1.").arg(path)});
     // The selection went as the save began; the view is back where it was.
@@ -702,7 +680,7 @@ void TestLayoutFiles::saveLoadSaveDropsOnlyStyleColor()
     const QString first = InDir(QStringLiteral("first.zif"));
     const QString second = InDir(QStringLiteral("second.zif"));
     Save(first);
-    Run(MainForm->N3);
+    F::RunCommand(MainForm->N3);
     Load(first);
     Save(second);
     QVERIFY(m_boxes.isEmpty());

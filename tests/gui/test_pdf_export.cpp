@@ -20,41 +20,10 @@ using F = MainWindowFixture;
 
 namespace {
 
-// The file dialog that opens next gets this name and is confirmed.
-void AnswerFile(const QString& name)
-{
-    F::AnswerDialog<QFileDialog>([name](QFileDialog* dialog) {
-        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        dialog->selectFile(name);
-        if (edit)
-            edit->setText(name);
-        static_cast<QDialog*>(dialog)->accept();
-    });
-}
-
-// Runs a menu command as the menu does, through the application object.
-void Run(QAction* action)
-{
-    bool done = false;
-    QTimer::singleShot(0, action, [action, &done] {
-        const auto finished = qScopeGuard([&done] { done = true; });
-        action->trigger();
-    });
-    QTimer watchdog;
-    watchdog.setInterval(20000);
-    QObject::connect(&watchdog, &QTimer::timeout, [] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            dialog->reject();
-    });
-    watchdog.start();
-    QTRY_VERIFY_WITH_TIMEOUT(done, 30000);
-    QVERIFY(!QApplication::activeModalWidget());
-}
-
 void Load(const QString& path)
 {
-    AnswerFile(path);
-    Run(MainForm->N6);
+    F::AnswerFileDialog(path);
+    F::RunCommand(MainForm->N6);
 }
 
 void SetRun(int pages, bool reverse)
@@ -97,8 +66,8 @@ class TestPdfExport : public QObject
     bool exportFromMenu(const QString& name)
     {
         QSignalSpy finished(Command(), &TPdfExportCommand::Finished);
-        AnswerFile(name);
-        Run(Command()->Export_Action);
+        F::AnswerFileDialog(name);
+        F::RunCommand(Command()->Export_Action);
         if (!Command()->Running())
             return false;
         if (finished.isEmpty() && !finished.wait(60000))
@@ -211,8 +180,8 @@ private slots:
             }
         });
         QSignalSpy finished(Command(), &TPdfExportCommand::Finished);
-        AnswerFile(target);
-        Run(Command()->Export_Action);
+        F::AnswerFileDialog(target);
+        F::RunCommand(Command()->Export_Action);
         QVERIFY(asked);
         if (replace)
             QVERIFY(finished.size() == 1 || finished.wait(60000));
