@@ -2,6 +2,7 @@
 
 #include "editor/Exceptions.h"
 #include "printing/report/SchedulerConnection.h"
+#include "printing/report/SheetRenderer.h"
 
 #include <QSizeF>
 
@@ -68,14 +69,8 @@ bool takes(ipp_attribute_t* supported, Size sheet)
 
 QString QueuePaper::PaperText(const QPageLayout& sheet)
 {
-    switch (sheet.pageSize().id()) {
-    case QPageSize::A4:
-        return QStringLiteral("A4");
-    case QPageSize::A3:
-        return QStringLiteral("A3");
-    default:
-        break;
-    }
+    if (const QString name = SheetRenderer::StandardSizeName(sheet); !name.isEmpty())
+        return name;
     const QSizeF mm = sheet.pageSize().size(QPageSize::Millimeter);
     return QStringLiteral("%1 × %2 mm").arg(mm.width(), 0, 'g', 6).arg(mm.height(), 0, 'g', 6);
 }

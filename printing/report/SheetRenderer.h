@@ -41,6 +41,8 @@ public:
     // other size exactly as wide and long as the page shows it.
     static QPageLayout SheetLayout(const PrintReport& report);
 
+    // "A4" or "A3" for those sheets, empty for any other size.
+    static QString StandardSizeName(const QPageLayout& layout);
     // The paper to ask the spooler for: the named size (a landscape sheet is
     // turned onto it), or a custom size as wide and long as the sheet.
     static QString MediaName(const QPageLayout& layout);
