@@ -1,8 +1,8 @@
-#include "app/gui/StandardDialogTranslations.h"
-#include "app/gui/TApplication.h"
-#include "app/gui/TMainForm.h"
-#include "editor/Exceptions.h"
-#include "printing/report/AllocatorTuning.h"
+#include "window/StandardDialogTranslations.h"
+#include "window/TApplication.h"
+#include "window/main_form/TMainForm.h"
+#include "model/Exceptions.h"
+#include "report/AllocatorTuning.h"
 
 #include <QIcon>
 #include <exception>

@@ -10,9 +10,9 @@
 #include "printing/PrintPlan.h"
 #include "printing/PrintReport.h"
 #include "printing/TClientDataSet.h"
-#include "printing/report/SheetRenderer.h"
-#include "printing/report/SpoolSubmitter.h"
-#include "printing/report/TQRPrinter.h"
+#include "report/SheetRenderer.h"
+#include "report/SpoolSubmitter.h"
+#include "report/TQRPrinter.h"
 #include "tests/support/PrivateCups.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 // The preview window's drawing: one sheet of a 10000-page run of 4 elements
 // at fit-to-window size, the first, the middle and the last sheet, median of
 // 25 draws each; and the composition the window holds.
-#include "app/gui/TSheetCanvas.h"
-#include "printing/report/PreviewRun.h"
+#include "window/dialogs/TSheetCanvas.h"
+#include "report/PreviewRun.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -3,7 +3,7 @@
 // instead of the scheduler so that no printer is needed.
 #include "printing/PrintReport.h"
 #include "printing/TClientDataSet.h"
-#include "printing/report/SheetRenderer.h"
+#include "report/SheetRenderer.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

@@ -3,8 +3,8 @@
 // and prints the moment the main window's first paint event arrives. Both
 // read CLOCK_MONOTONIC, which the processes share. A private scheduler with a
 // default printer makes the start-up the normal one, with no error box.
-#include "app/gui/TApplication.h"
-#include "app/gui/TMainForm.h"
+#include "window/TApplication.h"
+#include "window/main_form/TMainForm.h"
 #include "bench/ChildRun.h"
 #include "tests/support/PrivateCups.h"
 

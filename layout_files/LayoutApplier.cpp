@@ -1,7 +1,7 @@
 #include "layout_files/LayoutApplier.h"
 
-#include "editor/Exceptions.h"
-#include "editor/TFontData.h"
+#include "model/Exceptions.h"
+#include "model/TFontData.h"
 #include "layout_files/PageStartupValues.h"
 #include "layout_files/PropertyTable.h"
 #include "layout_files/PropertyValues.h"

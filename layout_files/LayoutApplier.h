@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/PageLayout.h"
-#include "layout_files/LayoutTree.h"
+#include "model/PageLayout.h"
+#include "model/LayoutTree.h"
 
 #include <optional>
 #include <vector>

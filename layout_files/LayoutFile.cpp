@@ -1,6 +1,6 @@
 #include "layout_files/LayoutFile.h"
 
-#include "editor/Exceptions.h"
+#include "model/Exceptions.h"
 #include "layout_files/LayoutReader.h"
 #include "layout_files/LayoutWriter.h"
 #include "layout_files/NativeFileName.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "layout_files/LayoutTree.h"
+#include "model/LayoutTree.h"
 
 #include <QByteArray>
 

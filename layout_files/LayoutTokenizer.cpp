@@ -1,6 +1,6 @@
 #include "layout_files/LayoutTokenizer.h"
 
-#include "editor/Exceptions.h"
+#include "model/Exceptions.h"
 #include "layout_files/Windows1251.h"
 
 #include <clocale>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/PageLayout.h"
+#include "model/PageLayout.h"
 
 #include <QByteArray>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/TQRPage.h"
+#include "model/TQRPage.h"
 
 // The paper-size list's items, in its order.
 constexpr int kPaperSizeItemA4 = 0;

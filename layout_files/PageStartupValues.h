@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/TFontData.h"
-#include "layout_files/LayoutTree.h"
+#include "model/TFontData.h"
+#include "model/LayoutTree.h"
 
 #include <QString>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "layout_files/PropertyTable.h"
 
-#include "editor/TQRPage.h"
+#include "model/TQRPage.h"
 #include "layout_files/PropertyValues.h"
 
 namespace {

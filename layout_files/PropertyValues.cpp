@@ -1,6 +1,6 @@
 #include "layout_files/PropertyValues.h"
 
-#include "editor/Exceptions.h"
+#include "model/Exceptions.h"
 #include "layout_files/ValueNames.h"
 #include "layout_files/Windows1251.h"
 

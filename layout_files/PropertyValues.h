@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/TColor.h"
-#include "layout_files/LayoutTree.h"
+#include "model/TColor.h"
+#include "model/LayoutTree.h"
 #include "layout_files/PropertyTable.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "printing/CountUp.h"
 
-#include "editor/Exceptions.h"
+#include "model/Exceptions.h"
 #include "printing/IntegerText.h"
 
 #include <limits>

@@ -1,6 +1,6 @@
 #include "printing/IntegerText.h"
 
-#include "editor/Exceptions.h"
+#include "model/Exceptions.h"
 
 #include <limits>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/PageLayout.h"
-#include "editor/TQRPage.h"
+#include "model/PageLayout.h"
+#include "model/TQRPage.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/TFontData.h"
-#include "editor/TQRPage.h"
+#include "model/TFontData.h"
+#include "model/TQRPage.h"
 
 #include <QString>
 

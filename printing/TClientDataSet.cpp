@@ -1,6 +1,6 @@
 #include "printing/TClientDataSet.h"
 
-#include "editor/Exceptions.h"
+#include "model/Exceptions.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "printing/TicketStacks.h"
 
-#include "editor/Exceptions.h"
-#include "editor/ReadingOrder.h"
+#include "model/Exceptions.h"
+#include "model/ReadingOrder.h"
 #include "printing/CountUp.h"
 
 namespace {

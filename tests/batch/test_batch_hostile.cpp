@@ -1,6 +1,6 @@
 #include "tests/support/PrivateCups.h"
 #include "tests/support/TestFiles.h"
-#include "tools/batch/BatchOptions.h"
+#include "batch/BatchOptions.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "tests/support/PrivateCups.h"
 #include "tests/support/TestFiles.h"
-#include "tools/batch/BatchTool.h"
+#include "batch/BatchTool.h"
 
 #include <QBuffer>
 #include <QDir>

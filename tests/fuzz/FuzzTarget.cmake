@@ -7,9 +7,9 @@ function(zifferon_add_layout_fuzzer source_root)
     ${source_root}/layout_files/LayoutTokenizer.cpp
     ${source_root}/layout_files/LayoutTextParser.cpp
     ${source_root}/layout_files/LayoutTextWriter.cpp
-    ${source_root}/layout_files/LayoutTree.cpp
+    ${source_root}/model/LayoutTree.cpp
     ${source_root}/layout_files/Windows1251.cpp
-    ${source_root}/editor/Exceptions.cpp)
+    ${source_root}/model/Exceptions.cpp)
   target_include_directories(fuzz_layout_reader PRIVATE ${source_root})
   target_link_libraries(fuzz_layout_reader PRIVATE Qt6::Core)
   set(flags -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the layout reader. Every input must end in a tree
 // or in one of the reader's messages; a tree must write out as text that
 // reads back, and writing that again must give the same text.
-#include "editor/Exceptions.h"
+#include "model/Exceptions.h"
 #include "layout_files/LayoutTextParser.h"
 #include "layout_files/LayoutTextWriter.h"
 

@@ -1,0 +1,33 @@
+#include "report/PdfExport.h"
+
+#include "model/Exceptions.h"
+#include "printing/PrintReport.h"
+#include "report/OutputFile.h"
+#include "report/SheetRenderer.h"
+
+#include <QDir>
+
+namespace {
+[[noreturn]] void fail(const QString& path, const QString& reason)
+{
+    throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2")
+                            .arg(QDir::toNativeSeparators(path), reason));
+}
+} // namespace
+
+void ExportPdf(
+    const PrintReport& report, const QString& path, std::function<void(int, int)> progress)
+{
+    const auto [first, last] = SheetRenderer::PageRange(report);
+    const SheetRun run = SheetRenderer::Prepare(report, first, last);
+    OutputFile file(path);
+    if (!file.Open())
+        fail(path, file.ErrorString());
+    const QString error = SheetRenderer::Render(run, file.Device(), nullptr, progress);
+    if (!error.isEmpty()) {
+        file.Cancel();
+        fail(path, error);
+    }
+    if (!file.Commit())
+        fail(path, file.ErrorString());
+}

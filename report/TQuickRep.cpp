@@ -1,0 +1,117 @@
+#include "report/TQuickRep.h"
+
+#include "model/Exceptions.h"
+#include "printing/TClientDataSet.h"
+#include "report/QueuePaper.h"
+#include "report/SheetRenderer.h"
+#include "report/SpoolSubmitter.h"
+
+#include <QDir>
+#include <QTemporaryFile>
+#include <exception>
+
+TQuickRep::TQuickRep(PrintReport& report)
+    : m_report(report)
+{
+}
+
+TQuickRep::~TQuickRep()
+{
+    AbandonRendering();
+}
+
+void TQuickRep::RenderInMemory()
+{
+    auto printer = std::make_shared<TQRPrinter>(m_report.PrinterSettings.PrinterListIndex);
+    printer->Finish(0);
+    std::lock_guard lock(m_printerLock);
+    m_printer = std::move(printer);
+}
+
+void TQuickRep::CheckPaper()
+{
+    // No row, no sheet: nothing will be sent, so there is nothing to ask.
+    if (!m_report.DataSet || !m_report.DataSet->Active() || ReportRecordCount() == 0)
+        return;
+    const TQRPrinter printer(m_report.PrinterSettings.PrinterListIndex, &m_cancel);
+    const QString refusal
+        = QueuePaper::Refusal(printer.PrinterName(), SheetRenderer::SheetLayout(m_report), &m_cancel);
+    if (!refusal.isEmpty())
+        throw EPrinterError(refusal);
+}
+
+int TQuickRep::ReportRecordCount() const
+{
+    if (!m_report.DataSet)
+        return 1;
+    try {
+        return m_report.DataSet->RecordCount();
+    } catch (const std::exception&) {
+        return 1;
+    }
+}
+
+std::shared_ptr<TQRPrinter> TQuickRep::ReportPrinter() const
+{
+    std::lock_guard lock(m_printerLock);
+    return m_printer;
+}
+
+void TQuickRep::joinRenderThread()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void TQuickRep::AbandonRendering()
+{
+    m_cancel.store(true);
+    joinRenderThread();
+    m_cancel.store(false);
+}
+
+void TQuickRep::StartBackgroundPrint()
+{
+    if (IsRendering())
+        return;
+    // The previous thread has cleared its flag and is at its very end.
+    joinRenderThread();
+
+    auto printer = std::make_shared<TQRPrinter>(m_report.PrinterSettings.PrinterListIndex, &m_cancel);
+    {
+        std::lock_guard lock(m_printerLock);
+        m_printer = printer;
+    }
+    const auto [first, last] = SheetRenderer::PageRange(m_report);
+    if (first > last) {
+        printer->Finish(0); // nothing to print, so nothing is sent
+        return;
+    }
+    SheetRun run = SheetRenderer::Prepare(m_report, first, last);
+    const int copies = qMax(m_report.PrinterSettings.Copies, 1);
+
+    m_rendering.store(true, std::memory_order_release);
+    m_thread = std::thread([this, printer, copies, run = std::move(run)] {
+        printer->SetBusy();
+        QString error;
+        int jobId = 0;
+        {
+            QTemporaryFile file(QDir::tempPath() + QStringLiteral("/zifferon-job-XXXXXX.pdf"));
+            if (!file.open()) {
+                error = QStringLiteral("Cannot create the print file: %1").arg(file.errorString());
+            } else {
+                error = SheetRenderer::Render(run, &file, &m_cancel);
+                if (error.isEmpty() && !file.flush())
+                    error
+                        = QStringLiteral("Cannot write the print file: %1").arg(file.errorString());
+                if (error.isEmpty())
+                    jobId = SpoolSubmitter::Submit(printer->PrinterName(), file.fileName(),
+                        run.Title, copies, SheetRenderer::MediaName(run.Layout), &error, &m_cancel);
+            }
+        }
+        // Not rendering any more before Finished shows, so that whoever sees
+        // Finished may start the next request at once.
+        m_rendering.store(false, std::memory_order_release);
+        printer->Finish(jobId, error);
+    });
+}

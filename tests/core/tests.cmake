@@ -1,1 +1,0 @@
-add_unprivileged_run(test_layout_file core)

@@ -1,0 +1,110 @@
+#include "model/Exceptions.h"
+#include "layout_files/LayoutFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <sys/file.h>
+#include <thread>
+
+namespace {
+
+PageLayout someLayout()
+{
+    PageLayout layout;
+    LayoutElement e;
+    e.Tag = 1;
+    e.Caption = QStringLiteral("000123");
+    layout.Elements.push_back(e);
+    return layout;
+}
+
+template <typename E, typename F> QString failure(F action)
+{
+    try {
+        action();
+    } catch (const E& e) {
+        return e.message();
+    }
+    return QStringLiteral("no error");
+}
+
+// Another process's hold on the file: its own open, its own lock.
+class Hold
+{
+public:
+    Hold(const QString& path, int operation)
+        : m_file(path)
+    {
+        m_held = m_file.open(QIODevice::ReadOnly)
+            && ::flock(m_file.handle(), operation | LOCK_NB) == 0;
+    }
+    bool held() const { return m_held; }
+    void release() { m_file.close(); }
+
+private:
+    QFile m_file;
+    bool m_held = false;
+};
+
+} // namespace
+
+// Readers share a layout file; a writer, and the window's own read, hold it
+// alone.
+class TestLayoutFileSharing : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_path;
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        m_path = m_dir.filePath(QStringLiteral("shared.zif"));
+        SaveLayoutFile(m_path, someLayout());
+    }
+
+    void readersShare()
+    {
+        Hold reader(m_path, LOCK_SH);
+        QVERIFY(reader.held());
+        QCOMPARE(LoadLayoutFile(m_path, LayoutFileLock::Shared).Elements.at(0).Caption,
+            QStringLiteral("000123"));
+        // The window reads exclusively, and a save waits for no reader.
+        QCOMPARE(failure<EFOpenError>([&] { LoadLayoutFile(m_path); }),
+            QStringLiteral("Cannot open file %1").arg(m_path));
+        QCOMPARE(failure<EFCreateError>([&] { SaveLayoutFile(m_path, PageLayout()); }),
+            QStringLiteral("Cannot create file %1").arg(m_path));
+    }
+
+    // A save in progress holds the file a moment: a reader waits for it.
+    void readerWaitsForAWriter()
+    {
+        Hold writer(m_path, LOCK_EX);
+        QVERIFY(writer.held());
+        std::thread done([&writer] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            writer.release();
+        });
+        QString caption;
+        const QString error = failure<EFOpenError>([&] {
+            caption = LoadLayoutFile(m_path, LayoutFileLock::Shared).Elements.at(0).Caption;
+        });
+        done.join();
+        QCOMPARE(error, QStringLiteral("no error"));
+        QCOMPARE(caption, QStringLiteral("000123"));
+    }
+
+    void readerGivesUpOnAWriterThatStays()
+    {
+        Hold writer(m_path, LOCK_EX);
+        QVERIFY(writer.held());
+        QCOMPARE(failure<EFOpenError>([&] { LoadLayoutFile(m_path, LayoutFileLock::Shared); }),
+            QStringLiteral("Cannot open file %1").arg(m_path));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLayoutFileSharing)
+#include "test_layout_file_sharing.moc"

@@ -1,0 +1,1 @@
+add_unprivileged_run(test_layout_file layout_files)

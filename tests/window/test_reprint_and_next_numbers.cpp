@@ -1,0 +1,303 @@
+// Печать → "Допечатать ..." and "Следующие номера", driven through the
+// window's own widgets and printed through a scheduler of the test's own.
+
+#include "MainWindowFixture.h"
+#include "window/dialogs/TReprint_Form.h"
+#include "report/TPrintEngine.h"
+#include "tests/support/PrivateCups.h"
+#include "tests/support/TestFiles.h"
+
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QProcess>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace {
+
+using F = MainWindowFixture;
+
+QString pageValue(int number)
+{
+    return QStringLiteral("%1").arg(number, 6, 10, QLatin1Char('0'));
+}
+
+TcxLabel* addElement(const QString& text, int x = 120, int y = 80)
+{
+    TcxLabel* element = F::Create(x, y);
+    if (element)
+        F::TypeInto(MainForm->StartVal_Edit, text);
+    return element;
+}
+
+void setPages(int pages)
+{
+    F::TypeInto(MainForm->PageCount_sSpinEdit, QString::number(pages));
+    F::LeaveBox();
+}
+
+// The next reprint dialog: the sheets typed into its boxes, what it
+// previews then, and OK.
+void AnswerReprint(int from, int to, QString* preview, bool accept = true)
+{
+    F::AnswerDialog<TReprint_Form>([=](TReprint_Form* form) {
+        F::TypeInto(form->FromSheet_SpinEdit, QString::number(from));
+        F::TypeInto(form->ToSheet_SpinEdit, QString::number(to));
+        *preview = form->Values_Label->text();
+        auto* buttons = form->findChild<QDialogButtonBox*>();
+        QTest::mouseClick(buttons->button(accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel),
+            Qt::LeftButton);
+    });
+}
+
+} // namespace
+
+class TestReprintAndNextNumbers : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<PrivateCups> m_cups;
+    QStringList m_boxes;
+    QTemporaryDir m_dir;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_cups = std::make_unique<PrivateCups>();
+        QVERIFY2(m_cups->Start(), qPrintable(m_cups->ErrorString()));
+    }
+
+    void cleanupTestCase() { m_cups.reset(); }
+
+    void init()
+    {
+        m_boxes.clear();
+        TApplication::ExceptionHook = [this](const QString& text) { m_boxes << text; };
+        F::Open();
+        MainForm->PrintFirstWaitMs = 0;
+        MainForm->PrintCheckMs = 10;
+    }
+
+    void cleanup()
+    {
+        if (MainForm)
+            QTRY_VERIFY_WITH_TIMEOUT(!MainForm->PrintRunActive(), 60000);
+        F::Close();
+        TApplication::ExceptionHook = nullptr;
+    }
+
+    // A jam at sheet 437 of 1000: sheets 437-450 again, with the numbers
+    // they carried, titled by the run's own sheet numbers.
+    void reprint_data()
+    {
+        QTest::addColumn<bool>("single");
+        QTest::addColumn<bool>("reverse");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QStringList>("progress");
+        QTest::addColumn<QString>("preview");
+        const QStringList two { "Нумерация с 437 по 446", "Нумерация с 447 по 450" };
+        const QStringList twoSteps { "Отправлено на печать 50%", "Отправлено на печать 100%" };
+        const QStringList one { "Нумерация с 437 по 450" };
+        const QStringList oneStep { "Отправлено на печать 100%" };
+        QTest::newRow("jobs of ten")
+            << false << false << two << twoSteps << "000436 … 000449\n441 … 454";
+        QTest::newRow("jobs of ten, reversed")
+            << false << true << two << twoSteps << "000563 … 000550\n568 … 555";
+        QTest::newRow("one job") << true << false << one << oneStep << "000436 … 000449\n441 … 454";
+        QTest::newRow("one job, reversed")
+            << true << true << one << oneStep << "000563 … 000550\n568 … 555";
+    }
+
+    void reprint()
+    {
+        QFETCH(bool, single);
+        QFETCH(bool, reverse);
+        QFETCH(QStringList, titles);
+        QFETCH(QStringList, progress);
+        QFETCH(QString, preview);
+        // Tag 2 is placed first: the preview lists the elements by tag.
+        QVERIFY(addElement(QStringLiteral("5"), 300, 300));
+        QVERIFY(addElement(pageValue(0)));
+        const QList<TcxLabel*> elements = MainForm->Zalt_QuickRep->Elements();
+        QCOMPARE(elements.size(), 2);
+        QCOMPARE(elements[0]->Tag(), 1); // the first made, with "5"
+        elements[0]->SetTag(2);
+        elements[1]->SetTag(1);
+        setPages(1000);
+        MainForm->SingleTaskPrinting_CheckBox->setChecked(single);
+        MainForm->ReverseMode_CheckBox->setChecked(reverse);
+
+        const qsizetype before = m_cups->Jobs().size();
+        QString shown;
+        AnswerReprint(437, 450, &shown);
+        MainForm->Reprint_Action->trigger();
+        QCOMPARE(shown, preview);
+        QVERIFY(MainForm->PrintEngine);
+        QStringList reported;
+        connect(MainForm->PrintEngine, &TPrintEngine::ShowPrintProgress, this,
+            [&reported] { reported << MainForm->StatusBar->PanelText(1); });
+        // Like Start: the button stops the run, and no second run starts.
+        QCOMPARE(MainForm->StartPause_Button->text(), QStringLiteral("Стоп"));
+        QVERIFY(!MainForm->Reprint_Action->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!MainForm->PrintRunActive(), 60000);
+        QTRY_VERIFY(MainForm->Reprint_Action->isEnabled());
+        QCOMPARE(MainForm->StartPause_Button->text(), QStringLiteral("Старт"));
+        QCOMPARE(m_boxes, QStringList());
+        QCOMPARE(reported, progress);
+
+        const QList<PrivateCups::Job> jobs = m_cups->Jobs().mid(before);
+        QStringList names;
+        QList<int> printed;
+        for (const PrivateCups::Job& job : jobs) {
+            names << job.Name;
+            const int pages = PrivateCups::PdfPageCount(job.DocumentPath);
+            for (int page = 1; page <= pages; ++page) {
+                const QStringList words
+                    = PrivateCups::PdfText(job.DocumentPath, page)
+                          .split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+                QVERIFY2(words.size() == 2, qPrintable(words.join(' ')));
+                printed << words.first().toInt();
+            }
+        }
+        QCOMPARE(names, titles);
+        QList<int> expected;
+        for (int sheet = 437; sheet <= 450; ++sheet)
+            expected << (reverse ? 1000 - sheet : sheet - 1);
+        QCOMPARE(printed, expected);
+    }
+
+    // "по" never below "с", both within the page count; Cancel prints nothing.
+    void reprintBoxes()
+    {
+        QVERIFY(addElement(pageValue(0)));
+        setPages(20);
+        const qsizetype before = m_cups->Jobs().size();
+        F::AnswerDialog<TReprint_Form>([](TReprint_Form* form) {
+            QCOMPARE(form->windowTitle(), QStringLiteral("Допечатать"));
+            QCOMPARE(form->FromSheet_SpinEdit->maximum(), 20);
+            QCOMPARE(form->ToSheet_SpinEdit->value(), 20);
+            QCOMPARE(form->Values_Label->text(), QStringLiteral("000000 … 000019"));
+            F::TypeInto(form->FromSheet_SpinEdit, QStringLiteral("15"));
+            QCOMPARE(form->ToSheet_SpinEdit->minimum(), 15);
+            F::TypeInto(form->ToSheet_SpinEdit, QStringLiteral("3"));
+            QTest::keyClick(form->ToSheet_SpinEdit, Qt::Key_Tab);
+            QVERIFY(form->ToSheet_SpinEdit->value() >= 15);
+            form->reject();
+        });
+        MainForm->Reprint_Action->trigger();
+        QVERIFY(!MainForm->PrintEngine);
+        QCOMPARE(m_cups->Jobs().size(), before);
+        QCOMPARE(m_boxes, QStringList());
+    }
+
+    // A start that cannot be counted fails as Start does: the error box, no run.
+    void reprintFailsAsStartDoes()
+    {
+        QVERIFY(addElement(QStringLiteral("abc")));
+        setPages(20);
+        QString shown;
+        AnswerReprint(3, 4, &shown);
+        MainForm->Reprint_Action->trigger();
+        QCOMPARE(shown, QStringLiteral("'abc' is not a valid integer value"));
+        QVERIFY(!MainForm->PrintEngine);
+        QCOMPARE(m_boxes, QStringList { "'abc' is not a valid integer value." });
+        QCOMPARE(MainForm->StartPause_Button->text(), QStringLiteral("Старт"));
+    }
+
+    void nextNumbers_data()
+    {
+        QTest::addColumn<QStringList>("starts");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<bool>("reverse");
+        QTest::addColumn<QStringList>("next"); // empty: refused
+        QTest::addColumn<QString>("box"); // as the error box shows it
+        QTest::newRow("500 pages")
+            << QStringList { "000000" } << 500 << false << QStringList { "000500" } << QString();
+        QTest::newRow("forward even when reversed")
+            << QStringList { "000000" } << 500 << true << QStringList { "000500" } << QString();
+        QTest::newRow("leading zeros kept") << QStringList { "0099", "7" } << 2 << false
+                                            << QStringList { "0101", "9" } << QString();
+        QTest::newRow("not a number") << QStringList { "000001", "abc" } << 3 << false
+                                      << QStringList {} << "'abc' is not a valid integer value.";
+        QTest::newRow("32-bit limit")
+            << QStringList { "2147483647", "000001" } << 1 << false << QStringList {}
+            << "'2147483647' cannot be counted up: the next number does not fit in 32 bits.";
+    }
+
+    void nextNumbers()
+    {
+        QFETCH(QStringList, starts);
+        QFETCH(int, pages);
+        QFETCH(bool, reverse);
+        QFETCH(QStringList, next);
+        QFETCH(QString, box);
+        for (int i = 0; i < starts.size(); ++i)
+            QVERIFY(addElement(starts[i], 50 + 150 * i, 60));
+        setPages(pages);
+        MainForm->ReverseMode_CheckBox->setChecked(reverse);
+        const QList<TcxLabel*> elements = MainForm->Zalt_QuickRep->Elements();
+        F::Click(F::OnPage(elements.first()->Left() + 2, elements.first()->Top() + 2));
+        QCOMPARE(MainForm->SelectedElement, elements.first());
+
+        MainForm->NextNumbers_Action->trigger();
+        const QStringList expected = next.isEmpty() ? starts : next;
+        QStringList captions;
+        for (const TcxLabel* element : elements)
+            captions << element->Caption();
+        QCOMPARE(captions, expected);
+        QCOMPARE(MainForm->StartVal_Edit->text(), expected.first());
+        QCOMPARE(m_boxes, box.isEmpty() ? QStringList() : QStringList { box });
+    }
+
+    // advance writes what Save writes after "Следующие номера".
+    void advanceWritesWhatSaveWrites()
+    {
+        QVERIFY(addElement(QStringLiteral("0099"), 40, 50));
+        QVERIFY(addElement(QStringLiteral("-3"), 300, 500));
+        setPages(250);
+        const QString today = m_dir.filePath(QStringLiteral("today.zif"));
+        const QString window = m_dir.filePath(QStringLiteral("window.zif"));
+        const QString batch = m_dir.filePath(QStringLiteral("batch.zif"));
+        save(today);
+        // As the operator does the next morning: load, continue, save.
+        fileDialog(today, MainForm->N6);
+        QCOMPARE(MainForm->Zalt_QuickRep->Elements().size(), 2);
+        MainForm->NextNumbers_Action->trigger();
+        save(window);
+        QCOMPARE(m_boxes, QStringList());
+
+        QProcess process;
+        process.start(QStringLiteral(ZIFFERON_BATCH_EXECUTABLE),
+            { "advance", today, "--pages", "250", "--output", batch });
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.readAllStandardError(), QByteArray());
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(process.readAllStandardOutput(), QByteArray("0349\t247\n"));
+        const QByteArray written = TestFiles::ReadAll(window);
+        QVERIFY(written.contains("Caption = '0349'"));
+        QCOMPARE(TestFiles::ReadAll(batch), written);
+    }
+
+private:
+    static void fileDialog(const QString& path, QAction* command)
+    {
+        F::AnswerDialog<QFileDialog>([path](QFileDialog* dialog) {
+            dialog->selectFile(path);
+            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        command->trigger();
+    }
+
+    static void save(const QString& path)
+    {
+        fileDialog(path, MainForm->N5);
+        QVERIFY(QFile::exists(path));
+    }
+};
+
+ZIFFERON_GUI_TEST_MAIN(TestReprintAndNextNumbers)
+#include "test_reprint_and_next_numbers.moc"

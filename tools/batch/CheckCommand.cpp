@@ -1,7 +1,0 @@
-#include "tools/batch/CheckCommand.h"
-
-int CheckCommand::Execute(const BatchOptions& options, const BatchIo&)
-{
-    LoadLayout(options.layoutPath);
-    return 0;
-}

@@ -1,0 +1,37 @@
+#include "window/controls/TStatusBar.h"
+
+#include <QLabel>
+
+TStatusBar::TStatusBar(QWidget* parent)
+    : QStatusBar(parent)
+{
+    setObjectName(QStringLiteral("StatusBar"));
+    setFixedHeight(19);
+    setSizeGripEnabled(true);
+    for (int i = 0; i < PanelCount; ++i) {
+        m_panels[i] = new QLabel(this);
+        m_panels[i]->setObjectName(QStringLiteral("StatusBar_Panel%1").arg(i));
+        m_panels[i]->setFrameShape(QFrame::StyledPanel);
+        m_panels[i]->setFrameShadow(QFrame::Sunken);
+        m_panels[i]->setContentsMargins(2, 0, 2, 0);
+    }
+    m_panels[0]->setFixedWidth(200);
+    addWidget(m_panels[0]);
+    addWidget(m_panels[1], 1);
+}
+
+QString TStatusBar::PanelText(int index) const
+{
+    return Panel(index)->text();
+}
+
+void TStatusBar::SetPanelText(int index, const QString& text)
+{
+    Panel(index)->setText(text);
+}
+
+QLabel* TStatusBar::Panel(int index) const
+{
+    Q_ASSERT(index >= 0 && index < PanelCount);
+    return m_panels[index];
+}

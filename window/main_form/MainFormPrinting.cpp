@@ -1,0 +1,162 @@
+#include "window/TApplication.h"
+#include "window/main_form/TMainForm.h"
+#include "window/dialogs/TPreview_Form.h"
+#include "window/controls/TStatusBar.h"
+#include "model/Exceptions.h"
+#include "window/controls/TQuickRepPage.h"
+#include "window/controls/TsSpinEdit.h"
+#include "printing/PrintComposition.h"
+#include "report/TPrintEngine.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTimer>
+#include <exception>
+#include <utility>
+
+namespace {
+
+const QString kStart = QStringLiteral("Старт");
+const QString kStop = QStringLiteral("Стоп");
+
+bool PrintReportRendering()
+{
+    return Preview_Form && Preview_Form->Report.IsRendering();
+}
+
+// The page bound afresh to its printer; the report component reads the page
+// as it stands now.
+void RenderPageInMemory(TMainForm& form)
+{
+    form.PageReport.Page = form.Zalt_QuickRep->Page();
+    form.PageReport.PrinterSettings = form.Zalt_QuickRep->PrinterSettings;
+    form.PageReport.DataSet = &form.Data_ClientDataSet;
+    form.PageQuickRep.RenderInMemory();
+}
+
+// After Stop the worker may end while its last job still renders from the
+// print report; Start stays refused until that job is through, so that no
+// composition rewrites what is being printed.
+void EnableStartWhenRendered(TMainForm* form)
+{
+    if (form->PrintEngine || form->StartPause_Button->text() != kStart)
+        return;
+    if (PrintReportRendering()) {
+        form->StartPause_Button->setEnabled(false);
+        QTimer::singleShot(form->PrintCheckMs, form, [form] { EnableStartWhenRendered(form); });
+        return;
+    }
+    form->StartPause_Button->setEnabled(true);
+    form->UpdatePrintCommands();
+}
+
+} // namespace
+
+void TMainForm::FormShow()
+{
+    TApplication::ShowingFailure([this] {
+        RenderPageInMemory(*this);
+        const auto printer = PageQuickRep.ReportPrinter();
+        ComboBox1->clear();
+        ComboBox1->addItems(printer->PrinterNames());
+        // Set by code: no change event, the page keeps the default printer.
+        ComboBox1->setCurrentIndex(printer->ActivePrinterIndex());
+    });
+}
+
+void TMainForm::StartPause_ButtonClick()
+{
+    if (StartPause_Button->text() != kStart) {
+        // Honoured by the worker at its next check; nothing is composed here.
+        if (PrintEngine)
+            PrintEngine->Stop();
+        StartPause_Button->setEnabled(false);
+        return;
+    }
+    StartPrintRun(1, 0);
+}
+
+void TMainForm::StartPrintRun(int firstSheet, int lastSheet)
+{
+    if (PrintRunActive() || StartPause_Button->text() != kStart)
+        return;
+
+    TApplication::ShowingFailure([this, firstSheet, lastSheet] {
+        PreparePrintData();
+        Preview_Form->QuickRep.PrinterSettings.PrinterListIndex
+            = Zalt_QuickRep->PrinterSettings.PrinterListIndex;
+
+        PrintEngine = new TPrintEngine(Preview_Form->Report, PrintFirstWaitMs, PrintCheckMs);
+        connect(PrintEngine, &TPrintEngine::ShowPrintProgress, this,
+            [this](const QString& text) { StatusBar->SetPanelText(1, text); });
+        connect(PrintEngine, &TPrintEngine::Terminated, this,
+            [this](const QString& errorMessage) { PrintEngineTerminated(errorMessage); });
+        if (SingleTaskPrinting_CheckBox->isChecked()) {
+            try {
+                PrintEngine->BatchSize = Data_ClientDataSet.RecordCount();
+            } catch (...) {
+                // Never started, so it can go at once.
+                delete std::exchange(PrintEngine, nullptr);
+                throw;
+            }
+        }
+        PrintEngine->FirstSheet = firstSheet;
+        PrintEngine->LastSheet = lastSheet;
+        PrintEngine->start();
+        StartPause_Button->setText(kStop);
+    });
+    UpdatePrintCommands();
+}
+
+void TMainForm::PrintEngineTerminated(const QString& errorMessage)
+{
+    PrintEngine = nullptr; // it frees itself after this handler
+    ResetStartButton();
+    EnableStartWhenRendered(this);
+    UpdatePrintCommands();
+    // A run that ended because a job could not be sent says why.
+    if (!errorMessage.isEmpty())
+        TApplication::ShowException(errorMessage);
+}
+
+bool TMainForm::PrintRunActive() const
+{
+    return PrintEngine || PrintReportRendering();
+}
+
+void TMainForm::AbandonPrintRun()
+{
+    if (TPrintEngine* engine = std::exchange(PrintEngine, nullptr)) {
+        // Its termination handler must not reach the window any more.
+        engine->disconnect(this);
+        engine->Abandon();
+        delete engine; // waits for the thread if Abandon timed out
+    }
+    if (Preview_Form)
+        Preview_Form->Report.AbandonRendering();
+}
+
+void TMainForm::ComboBox1Change()
+{
+    Zalt_QuickRep->PrinterSettings.PrinterListIndex = ComboBox1->currentIndex();
+    // Rendering the page walks the page table, which a run is printing; the
+    // pick reaches the next run through PrinterListIndex all the same.
+    if (PrintRunActive())
+        return;
+    TApplication::ShowingFailure([this] { RenderPageInMemory(*this); });
+}
+
+void TMainForm::PreparePrintData()
+{
+    const PageLayout layout = Zalt_QuickRep->Snapshot();
+    ::PreparePrintData(layout.Page, Zalt_QuickRep->PrinterSettings.PrinterListIndex,
+        layout.Elements, PageCount_sSpinEdit->Value(), CopyCount_sSpinEdit->Value(),
+        ReverseMode_CheckBox->isChecked(), Preview_Form->QuickRep, Data_ClientDataSet);
+}
+
+void TMainForm::ResetStartButton()
+{
+    StartPause_Button->setText(kStart);
+    StartPause_Button->setEnabled(true);
+}
