@@ -1,3 +1,4 @@
+#include "tests/support/BatchProcess.h"
 #include "tests/support/PrivateCups.h"
 #include "tests/support/TestFiles.h"
 #include "batch/BatchOptions.h"
@@ -20,32 +21,17 @@
 // might hand it: options Qt knows too, odd file names, special files.
 namespace {
 
-struct Outcome
-{
-    int code = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using Outcome = BatchProcess::Outcome;
 
 Outcome finish(QProcess& process)
 {
-    Outcome outcome;
-    if (process.state() != QProcess::NotRunning)
-        process.waitForFinished(60000);
-    if (process.state() != QProcess::NotRunning || process.exitStatus() != QProcess::NormalExit)
-        return outcome;
-    outcome.code = process.exitCode();
-    outcome.out = process.readAllStandardOutput();
-    outcome.err = process.readAllStandardError();
-    return outcome;
+    return BatchProcess::Finish(process);
 }
 
+// Short print waits, so runs that print end quickly.
 void startBatch(QProcess& process, const QStringList& args)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ZIFFERON_BATCH_WAIT_MS"), QStringLiteral("40,10"));
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(ZIFFERON_BATCH_EXECUTABLE), args);
+    BatchProcess::Start(process, args, BatchRunOptions::Waits(QStringLiteral("40,10")));
 }
 
 Outcome runBatch(const QStringList& args)
@@ -62,7 +48,7 @@ Outcome runInShell(const QString& dir, const QString& script)
 {
     QProcess process;
     process.start(QStringLiteral("/bin/sh"),
-        { "-c", script, QStringLiteral(ZIFFERON_BATCH_EXECUTABLE), dir });
+        { "-c", script, BatchProcess::Executable(), dir });
     return finish(process);
 }
 

@@ -1,3 +1,4 @@
+#include "tests/support/BatchProcess.h"
 #include "tests/support/PrivateCups.h"
 #include "tests/support/TestFiles.h"
 
@@ -26,23 +27,10 @@ class TestBatchPrintFaults : public QObject
 
     static void start(QProcess& process, const QStringList& args, const QString& waits = QStringLiteral("40,10"))
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("ZIFFERON_BATCH_WAIT_MS"), waits);
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(ZIFFERON_BATCH_EXECUTABLE), args);
-        QVERIFY(process.waitForStarted());
+        QVERIFY(BatchProcess::Start(process, args, BatchRunOptions::Waits(waits)));
     }
 
-    // Reads standard error until it holds a whole line.
-    static QByteArray firstLine(QProcess& process)
-    {
-        QByteArray err;
-        while (!err.contains('\n') && process.state() == QProcess::Running) {
-            process.waitForReadyRead(200);
-            err += process.readAllStandardError();
-        }
-        return err;
-    }
+    static QByteArray firstLine(QProcess& process) { return BatchProcess::FirstErrorLine(process); }
 
 private slots:
     void init()

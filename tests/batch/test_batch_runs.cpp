@@ -1,6 +1,7 @@
 // The batch tool's reprints, continued numbering, print-room pacing and
 // shared reading, all through the real executable.
 
+#include "tests/support/BatchProcess.h"
 #include "tests/support/PrivateCups.h"
 #include "tests/support/TestFiles.h"
 
@@ -14,32 +15,13 @@
 
 namespace {
 
-struct Outcome
-{
-    int code = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using Outcome = BatchProcess::Outcome;
 
 // The executable as a user runs it: the program's own waits unless --wait
 // says otherwise.
 Outcome runBatch(const QStringList& args)
 {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("ZIFFERON_BATCH_WAIT_MS"));
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(ZIFFERON_BATCH_EXECUTABLE), args);
-    Outcome outcome;
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
-        process.kill();
-        process.waitForFinished();
-        return outcome;
-    }
-    outcome.code = process.exitCode();
-    outcome.out = process.readAllStandardOutput();
-    outcome.err = process.readAllStandardError();
-    return outcome;
+    return BatchProcess::Run(args);
 }
 
 QByteArray sheets(int from, int to, int step)
@@ -352,7 +334,7 @@ private slots:
         std::vector<std::unique_ptr<QProcess>> runs;
         for (int i = 0; i < 20; ++i) {
             runs.push_back(std::make_unique<QProcess>());
-            runs.back()->start(QStringLiteral(ZIFFERON_BATCH_EXECUTABLE), { "check", layout });
+            BatchProcess::Start(*runs.back(), { "check", layout });
         }
         for (auto& run : runs) {
             QVERIFY(run->waitForFinished(120000));

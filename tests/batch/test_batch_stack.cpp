@@ -1,31 +1,18 @@
+#include "tests/support/BatchProcess.h"
 #include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
 
-struct Outcome
-{
-    int code = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using Outcome = BatchProcess::Outcome;
 
 Outcome runBatch(const QStringList& args)
 {
-    QProcess process;
-    process.start(QStringLiteral(ZIFFERON_BATCH_EXECUTABLE), args);
-    Outcome outcome;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return outcome;
-    outcome.code = process.exitCode();
-    outcome.out = process.readAllStandardOutput();
-    outcome.err = process.readAllStandardError();
-    return outcome;
+    return BatchProcess::Run(args);
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes)

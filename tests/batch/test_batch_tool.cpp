@@ -1,3 +1,4 @@
+#include "tests/support/BatchProcess.h"
 #include "tests/support/PrivateCups.h"
 #include "tests/support/TestFiles.h"
 #include "batch/BatchTool.h"
@@ -411,13 +412,10 @@ private slots:
         QFETCH(int, code);
         QFETCH(QByteArray, out);
         QFETCH(QByteArray, err);
-        QProcess process;
-        process.start(QStringLiteral(ZIFFERON_BATCH_EXECUTABLE), args);
-        QVERIFY(process.waitForFinished(60000));
-        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(process.exitCode(), code);
-        QCOMPARE(process.readAllStandardOutput(), out);
-        const QByteArray stderrText = process.readAllStandardError();
+        const BatchProcess::Outcome r = BatchProcess::Run(args);
+        QCOMPARE(r.code, code);
+        QCOMPARE(r.out, out);
+        const QByteArray& stderrText = r.err;
         if (err.isEmpty())
             QCOMPARE(stderrText, QByteArray());
         else if (code == 1)
@@ -432,18 +430,9 @@ private slots:
     {
         const qsizetype before = m_cups->Jobs().size();
         QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("ZIFFERON_BATCH_WAIT_MS"), QStringLiteral("4000,20"));
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(ZIFFERON_BATCH_EXECUTABLE),
-            { "print", TestFiles::Fixture("example_a4.zif"), "--pages", "25" });
-        QVERIFY(process.waitForStarted());
-        QByteArray err;
-        while (!err.contains('\n') && process.state() == QProcess::Running) {
-            process.waitForReadyRead(200);
-            err += process.readAllStandardError();
-        }
-        QCOMPARE(err, progressLines({ "33" }));
+        QVERIFY(BatchProcess::Start(process,
+            { "print", TestFiles::Fixture("example_a4.zif"), "--pages", "25" }, BatchRunOptions::Waits(QStringLiteral("4000,20"))));
+        QCOMPARE(BatchProcess::FirstErrorLine(process), progressLines({ "33" }));
         ::kill(static_cast<pid_t>(process.processId()), SIGINT);
         QVERIFY(process.waitForFinished(60000));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);

@@ -1,5 +1,6 @@
-#include "MainWindowFixture.h"
+#include "tests/support/MainWindowFixture.h"
 #include "window/dialogs/TCutNumbers_Form.h"
+#include "tests/support/BatchProcess.h"
 #include "tests/support/TestFiles.h"
 
 #include <QDialogButtonBox>
@@ -7,7 +8,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QScopeGuard>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -207,12 +207,10 @@ private slots:
         F::RunCommand(MainForm->N5);
         QVERIFY(m_errors.isEmpty());
 
-        QProcess process;
-        process.start(QStringLiteral(ZIFFERON_BATCH_EXECUTABLE),
-            { "stack", batch, "--pages", "300", "--per-ticket", "2" });
-        QVERIFY(process.waitForFinished(60000));
-        QCOMPARE(process.exitCode(), 0);
-        QCOMPARE(process.readAllStandardOutput(), QByteArray("1\t0001\t0300\n2\t0301\t0600\n"));
+        const BatchProcess::Outcome r
+            = BatchProcess::Run({ "stack", batch, "--pages", "300", "--per-ticket", "2" });
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out, QByteArray("1\t0001\t0300\n2\t0301\t0600\n"));
 
         const QByteArray fromWindow = TestFiles::ReadAll(saved);
         QVERIFY(fromWindow.contains("Caption = '0301'"));

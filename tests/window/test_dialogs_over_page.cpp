@@ -1,4 +1,4 @@
-#include "MainWindowFixture.h"
+#include "tests/support/MainWindowFixture.h"
 #include "window/dialogs/TCutNumbers_Form.h"
 #include "model/Exceptions.h"
 #include "window/controls/TLayoutFileDialog.h"

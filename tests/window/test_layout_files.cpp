@@ -1,4 +1,4 @@
-#include "MainWindowFixture.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include "layout_files/LayoutFile.h"
 #include "layout_files/PageSettingsAfterLoad.h"

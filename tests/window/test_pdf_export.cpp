@@ -1,4 +1,4 @@
-#include "MainWindowFixture.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include "window/dialogs/TPdfExportCommand.h"
 #include "window/controls/TLayoutFileDialog.h"

@@ -1,4 +1,4 @@
-#include "MainWindowFixture.h"
+#include "tests/support/MainWindowFixture.h"
 #include "report/TPrintEngine.h"
 #include "tests/support/PrivateCups.h"
 

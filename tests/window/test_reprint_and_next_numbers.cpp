@@ -1,16 +1,16 @@
 // Печать → "Допечатать ..." and "Следующие номера", driven through the
 // window's own widgets and printed through a scheduler of the test's own.
 
-#include "MainWindowFixture.h"
+#include "tests/support/MainWindowFixture.h"
 #include "window/dialogs/TReprint_Form.h"
 #include "report/TPrintEngine.h"
+#include "tests/support/BatchProcess.h"
 #include "tests/support/PrivateCups.h"
 #include "tests/support/TestFiles.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
-#include <QProcess>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <memory>
@@ -269,13 +269,11 @@ private slots:
         save(window);
         QCOMPARE(m_boxes, QStringList());
 
-        QProcess process;
-        process.start(QStringLiteral(ZIFFERON_BATCH_EXECUTABLE),
-            { "advance", today, "--pages", "250", "--output", batch });
-        QVERIFY(process.waitForFinished(60000));
-        QCOMPARE(process.readAllStandardError(), QByteArray());
-        QCOMPARE(process.exitCode(), 0);
-        QCOMPARE(process.readAllStandardOutput(), QByteArray("0349\t247\n"));
+        const BatchProcess::Outcome r
+            = BatchProcess::Run({ "advance", today, "--pages", "250", "--output", batch });
+        QCOMPARE(r.err, QByteArray());
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out, QByteArray("0349\t247\n"));
         const QByteArray written = TestFiles::ReadAll(window);
         QVERIFY(written.contains("Caption = '0349'"));
         QCOMPARE(TestFiles::ReadAll(batch), written);
@@ -284,11 +282,7 @@ private slots:
 private:
     static void fileDialog(const QString& path, QAction* command)
     {
-        F::AnswerDialog<QFileDialog>([path](QFileDialog* dialog) {
-            dialog->selectFile(path);
-            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
-            static_cast<QDialog*>(dialog)->accept();
-        });
+        F::AnswerFileDialog(path);
         command->trigger();
     }
 

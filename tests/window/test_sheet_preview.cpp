@@ -1,4 +1,4 @@
-#include "MainWindowFixture.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include "window/dialogs/TSheetCanvas.h"
 #include "window/dialogs/TSheetCommands.h"

@@ -1,7 +1,7 @@
 // Qt's own dialogs opened from the window speak Russian once Qt's Russian
 // catalogue is installed, and stay English without it.
 
-#include "MainWindowFixture.h"
+#include "tests/support/MainWindowFixture.h"
 #include "window/StandardDialogTranslations.h"
 
 #include <QAbstractButton>
