@@ -137,7 +137,7 @@ lintian)
     status=0
     lintian --display-info --tag-display-limit 0 "$deb" >"$work/lintian.txt" 2>&1 || status=$?
     cat "$work/lintian.txt"
-    [ $status -le 1 ] || fail "lintian could not check the package ($status)"
+    [ $status -ne 1 ] || fail "lintian could not check the package"
     if grep -E '^(E|W): |^I: [^ ]+: (hardening-|binary-has-unneeded-section|no-copyright|no-changelog|copyright-|debian-changelog-|unstripped-)' \
         "$work/lintian.txt"; then
         fail "lintian objects to the package"
