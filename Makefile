@@ -28,6 +28,9 @@ test: build
 
 # The Debian package, built from the tree above and copied here:
 # sudo apt install ./zifferon_<version>_<arch>.deb
+# That tree is what Debian builds its own programs as: -O2 -g with the
+# hardening flags, stripped when packed, so the tests and the package share
+# one build.
 package: build
 	@rm -f $(BUILD)/zifferon_*.deb
 	@cd $(BUILD) && cpack -G DEB >cpack.log 2>&1 || { cat cpack.log; exit 1; }
