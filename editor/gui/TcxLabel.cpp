@@ -3,6 +3,7 @@
 #include "editor/gui/TQuickRepPage.h"
 #include "editor/gui/TSelectionShape.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -32,18 +33,21 @@ void TcxLabel::SetElement(const LayoutElement& element)
     move(m_element.Left, m_element.Top);
     setText(m_element.Caption);
     applyFont();
+    nameChanged();
 }
 
 void TcxLabel::SetLeft(int left)
 {
     m_element.Left = left;
     move(left, m_element.Top);
+    nameChanged();
 }
 
 void TcxLabel::SetTop(int top)
 {
     m_element.Top = top;
     move(m_element.Left, top);
+    nameChanged();
 }
 
 void TcxLabel::SetCaption(const QString& caption)
@@ -51,6 +55,7 @@ void TcxLabel::SetCaption(const QString& caption)
     m_element.Caption = caption;
     setText(caption);
     adjustSize();
+    nameChanged();
 }
 
 void TcxLabel::SetFontName(const QString& name)
@@ -78,6 +83,14 @@ void TcxLabel::SetStyleColor(TColor color)
 {
     m_element.StyleColorAssigned = true;
     m_element.StyleColor = color;
+}
+
+void TcxLabel::nameChanged()
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
 }
 
 void TcxLabel::applyFont()

@@ -64,6 +64,8 @@ protected:
 
 private:
     void applyFont();
+    // Value and position make the element's accessible name.
+    void nameChanged();
 
     LayoutElement m_element;
 };
