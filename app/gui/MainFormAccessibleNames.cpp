@@ -52,5 +52,5 @@ void TMainForm::NameControls()
 
     Zalt_QuickRep->setAccessibleDescription(QStringLiteral(
         "Tab, Shift+Tab: выбрать элемент; стрелки: сдвинуть на 1 pixel, с Shift на 10; "
-        "Delete: удалить; Escape: снять выбор"));
+        "Delete: удалить; Escape: снять выбор, ещё раз: уйти со страницы"));
 }

@@ -71,8 +71,12 @@ bool TMainForm::PageKeyPress(QKeyEvent* event)
         Button1Click();
         return true;
     case Qt::Key_Escape:
-        if (shift || !SelectedElement)
+        if (shift)
             return false;
+        // With nothing selected, Tab would select again: Escape is the way
+        // off the page that leaves the panels holding no element.
+        if (!SelectedElement)
+            return focusNextPrevChild(true);
         // As a click on the empty page: the press deselects, its release
         // ends any drag.
         DeselectElement();

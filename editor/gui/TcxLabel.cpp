@@ -2,6 +2,7 @@
 
 #include "editor/gui/TQuickRepPage.h"
 #include "editor/gui/TSelectionShape.h"
+#include "editor/gui/TcxLabelAccessible.h"
 
 #include <QAccessible>
 #include <QContextMenuEvent>
@@ -89,6 +90,11 @@ void TcxLabel::nameChanged()
 {
     if (!QAccessible::isActive())
         return;
+    // A move sets Left and then Top: one announcement of the new name.
+    const QString name = TcxLabelAccessible::Name(this);
+    if (name == m_announcedName)
+        return;
+    m_announcedName = name;
     QAccessibleEvent event(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
 }

@@ -68,4 +68,5 @@ private:
     void nameChanged();
 
     LayoutElement m_element;
+    QString m_announcedName;
 };

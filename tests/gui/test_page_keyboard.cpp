@@ -332,6 +332,14 @@ void TestPageKeyboard::deleteAndEscape()
     QVERIFY2(byKey == byClick, qPrintable(Describe(byKey)));
     QCOMPARE(made[2]->PopupMenu, nullptr);
     QCOMPARE(made[2]->pos(), QPoint(310, 310));
+
+    // Once more, and the focus leaves the page with nothing selected: the
+    // panel's values are the next element's again.
+    QCOMPARE(QApplication::focusWidget(), MainForm->Zalt_QuickRep);
+    Key(Qt::Key_Escape);
+    QCOMPARE(QApplication::focusWidget(), MainForm->RadioButton1);
+    QCOMPARE(MainForm->SelectedElement, nullptr);
+    QCOMPARE(MainForm->ScrollBox->verticalScrollBar()->value(), 0);
 }
 
 void TestPageKeyboard::viewFollowsSelectionAndPagesScroll()
