@@ -5,8 +5,12 @@
 #include "printing/PrintReport.h"
 
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
+class QKeyEvent;
 class TcxLabel;
 class TSelectionShape;
 
@@ -45,6 +49,15 @@ public:
     // Destroys every element; the frame stays.
     void RemoveElements();
 
+    // The selected element, which the keys work on and assistive tools are
+    // told about; the window sets it as it selects and deselects.
+    TcxLabel* CurrentElement() const;
+    void SetCurrentElement(TcxLabel* element);
+
+    // Keys pressed while the page has the focus, Tab included; the handler
+    // answers whether it used the key.
+    std::function<bool(QKeyEvent*)> OnKeyPress;
+
     // The page and its elements as they stand now.
     PageLayout Snapshot() const;
     // Takes the layout's page settings and replaces the elements by its ones.
@@ -53,9 +66,17 @@ public:
 signals:
     void pixelSizeChanged();
 
+protected:
+    bool event(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
 private:
     void syncSize();
+    // Tells assistive tools what has the focus on the page now.
+    void announceFocus();
 
     TQRPage m_page;
     TSelectionShape* m_shape = nullptr;
+    QPointer<TcxLabel> m_current;
 };

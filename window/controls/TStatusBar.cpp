@@ -15,6 +15,10 @@ TStatusBar::TStatusBar(QWidget* parent)
         m_panels[i]->setFrameShadow(QFrame::Sunken);
         m_panels[i]->setContentsMargins(2, 0, 2, 0);
     }
+    // Screen readers name the fields by what they hold; their texts are the
+    // descriptions, so that each change is heard.
+    m_panels[0]->setAccessibleName(QStringLiteral("Координаты"));
+    m_panels[1]->setAccessibleName(QStringLiteral("Состояние печати"));
     m_panels[0]->setFixedWidth(200);
     addWidget(m_panels[0]);
     addWidget(m_panels[1], 1);
@@ -27,7 +31,11 @@ QString TStatusBar::PanelText(int index) const
 
 void TStatusBar::SetPanelText(int index, const QString& text)
 {
-    Panel(index)->setText(text);
+    QLabel* panel = Panel(index);
+    panel->setText(text);
+    // Sends the description change that announces the new text.
+    if (panel->accessibleDescription() != text)
+        panel->setAccessibleDescription(text);
 }
 
 QLabel* TStatusBar::Panel(int index) const

@@ -2,7 +2,9 @@
 
 #include "window/controls/TQuickRepPage.h"
 #include "window/controls/TSelectionShape.h"
+#include "window/dialogs/TcxLabelAccessible.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -32,18 +34,21 @@ void TcxLabel::SetElement(const LayoutElement& element)
     move(m_element.Left, m_element.Top);
     setText(m_element.Caption);
     applyFont();
+    nameChanged();
 }
 
 void TcxLabel::SetLeft(int left)
 {
     m_element.Left = left;
     move(left, m_element.Top);
+    nameChanged();
 }
 
 void TcxLabel::SetTop(int top)
 {
     m_element.Top = top;
     move(m_element.Left, top);
+    nameChanged();
 }
 
 void TcxLabel::SetCaption(const QString& caption)
@@ -51,6 +56,7 @@ void TcxLabel::SetCaption(const QString& caption)
     m_element.Caption = caption;
     setText(caption);
     adjustSize();
+    nameChanged();
 }
 
 void TcxLabel::SetFontName(const QString& name)
@@ -78,6 +84,19 @@ void TcxLabel::SetStyleColor(TColor color)
 {
     m_element.StyleColorAssigned = true;
     m_element.StyleColor = color;
+}
+
+void TcxLabel::nameChanged()
+{
+    if (!QAccessible::isActive())
+        return;
+    // A move sets Left and then Top: one announcement of the new name.
+    const QString name = TcxLabelAccessible::Name(this);
+    if (name == m_announcedName)
+        return;
+    m_announcedName = name;
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
 }
 
 void TcxLabel::applyFont()

@@ -64,6 +64,9 @@ protected:
 
 private:
     void applyFont();
+    // Value and position make the element's accessible name.
+    void nameChanged();
 
     LayoutElement m_element;
+    QString m_announcedName;
 };

@@ -15,6 +15,12 @@ public:
     // Setting the colour by code raises nothing.
     void SetColorValue(TColor color);
 
+    // What assistive tools call the button: the caption, then the colour.
+    void SetAccessibleCaption(const QString& caption);
+    // The colour in words: one of the sixteen basic colours by its name,
+    // any other by its red, green and blue parts.
+    static QString ColorName(TColor color);
+
 Q_SIGNALS:
     void changed(); // the user chose a colour in the dialog
 
@@ -23,4 +29,5 @@ private:
     void UpdateSwatch();
 
     TColor m_color = clBlack;
+    QString m_caption;
 };

@@ -6,6 +6,11 @@
 class TsDecimalSpinEdit : public TsSpinEditBase
 {
     Q_OBJECT
+    // Read by assistive tools through the spin box's value interface.
+    Q_PROPERTY(double value READ Value)
+    Q_PROPERTY(double minimum READ MinValue)
+    Q_PROPERTY(double maximum READ MaxValue)
+    Q_PROPERTY(double stepSize READ Increment)
 public:
     explicit TsDecimalSpinEdit(QWidget* parent = nullptr);
 

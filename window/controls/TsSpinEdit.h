@@ -6,6 +6,12 @@
 class TsSpinEdit : public TsSpinEditBase
 {
     Q_OBJECT
+    // Read by assistive tools through the spin box's value interface; they
+    // change the value only as the user does, by typing or stepping.
+    Q_PROPERTY(int value READ Value)
+    Q_PROPERTY(int minimum READ MinValue)
+    Q_PROPERTY(int maximum READ MaxValue)
+    Q_PROPERTY(int stepSize READ Increment)
 public:
     explicit TsSpinEdit(QWidget* parent = nullptr);
 

@@ -1,5 +1,6 @@
 #include "window/controls/TsSpinEditBase.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 
 TsSpinEditBase::TsSpinEditBase(QWidget* parent)
@@ -10,6 +11,13 @@ TsSpinEditBase::TsSpinEditBase(QWidget* parent)
     setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
     setAccelerated(false);
     connect(lineEdit(), &QLineEdit::textChanged, this, &TsSpinEditBase::changed);
+    // Screen readers hear the new value, whoever changed the text.
+    connect(lineEdit(), &QLineEdit::textChanged, this, [this] {
+        if (!QAccessible::isActive())
+            return;
+        QAccessibleValueChangeEvent event(this, property("value"));
+        QAccessible::updateAccessibility(&event);
+    });
 }
 
 QString TsSpinEditBase::Text() const

@@ -27,6 +27,7 @@ void TMainForm::SelectElement(TcxLabel* element)
     }
     ShowSelectionFrame();
     element->PopupMenu = PopupMenu1;
+    Zalt_QuickRep->SetCurrentElement(element);
 }
 
 void TMainForm::DeselectElement()
@@ -36,6 +37,7 @@ void TMainForm::DeselectElement()
     SelectedElement->PopupMenu = nullptr;
     Selection_Shape->hide();
     SelectedElement = nullptr;
+    Zalt_QuickRep->SetCurrentElement(nullptr);
     // Shown as the boxes' minimum.
     X_sSpinEdit->SetValue(0);
     Y_sSpinEdit->SetValue(0);

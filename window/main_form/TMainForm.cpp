@@ -57,6 +57,8 @@ TMainForm::TMainForm(QWidget* parent)
     ConnectElementPanel();
     ConnectPrintPanel();
     ConnectMenus();
+    BuildKeyboardCommands();
+    NameControls();
 
     // One filter for the whole application: pointer tracking, dragging and
     // click-away deselection (and the scroll box's anchoring).

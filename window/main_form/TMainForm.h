@@ -10,6 +10,7 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QKeyEvent;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
@@ -100,6 +101,11 @@ public:
     class TFormImageCommand* FormImageCommand = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QAction* N1 = nullptr;
+    // The desktop's keys for Новый, Сохранить and Загрузить: actions of the
+    // window itself, shown in no menu, that trigger the Файл items.
+    QAction* New_Shortcut = nullptr;
+    QAction* Save_Shortcut = nullptr;
+    QAction* Open_Shortcut = nullptr;
 
     // The page table the print report reads.
     TClientDataSet Data_ClientDataSet;
@@ -144,6 +150,13 @@ public:
     void Y_sSpinEditExit();
     void Button1Click();
     void N1Click();
+
+    // The page by keyboard: elements selected in reading order as a click
+    // selects them, moved as a drag moves them, deleted, deselected.
+    bool PageKeyPress(QKeyEvent* event);
+    void ClickElementByKeyboard(TcxLabel* element);
+    bool SelectNeighbour(bool forward);
+    void NudgeSelected(int dx, int dy);
 
     // Printing.
     void StartPause_ButtonClick();
@@ -197,6 +210,8 @@ private:
     void BuildPrintPanel(QWidget* client);
     void BuildPageView(QWidget* client);
     void BuildMenus();
+    void BuildKeyboardCommands();
+    void NameControls();
     void ConnectPageSettingsPanel();
     void ConnectElementPanel();
     void ConnectPrintPanel();
