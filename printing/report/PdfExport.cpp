@@ -1,8 +1,8 @@
 #include "printing/report/PdfExport.h"
 
 #include "editor/Exceptions.h"
+#include "layout_files/OutputFile.h"
 #include "printing/PrintReport.h"
-#include "printing/report/OutputFile.h"
 #include "printing/report/SheetRenderer.h"
 
 #include <QDir>

@@ -39,3 +39,12 @@ if(TARGET zifferon-batch)
     ZIFFERON_BATCH_EXECUTABLE="$<TARGET_FILE:zifferon-batch>")
   add_dependencies(test_batch_print_faults zifferon-batch)
 endif()
+
+# Layout saves of advance and stack: runs at once on one file, special files
+# as the output, ownership, failures and kills, through the executable.
+if(TARGET zifferon-batch)
+  add_unit_test(${CMAKE_CURRENT_LIST_DIR}/test_batch_layout_saves.cpp batch)
+  target_compile_definitions(test_batch_layout_saves PRIVATE
+    ZIFFERON_BATCH_EXECUTABLE="$<TARGET_FILE:zifferon-batch>")
+  add_dependencies(test_batch_layout_saves zifferon-batch)
+endif()
