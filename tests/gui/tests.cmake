@@ -18,3 +18,10 @@ endif()
 if(TARGET test_pdf_export AND TARGET zifferon_batch)
   target_link_libraries(test_pdf_export PRIVATE zifferon_batch)
 endif()
+
+# The window's Save raced by the batch tool's advance.
+if(TARGET zifferon-batch AND TARGET test_save_over_changes)
+  target_compile_definitions(test_save_over_changes PRIVATE
+    ZIFFERON_BATCH_EXECUTABLE="$<TARGET_FILE:zifferon-batch>")
+  add_dependencies(test_save_over_changes zifferon-batch)
+endif()
