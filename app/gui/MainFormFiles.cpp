@@ -61,7 +61,7 @@ void TMainForm::N5Click()
 
     // A file this window loaded or saved may have been moved on meanwhile (a
     // batch advance, another window): putting the old numbers back would
-    // print them twice, so that is the operator's call. No answers nothing.
+    // print them twice, so that is the operator's call; Нет writes nothing.
     std::optional<QByteArray> expected;
     if (const auto seen = m_layoutFilesSeen.constFind(name); seen != m_layoutFilesSeen.cend()) {
         expected = *seen;
