@@ -71,3 +71,14 @@ void TTypedSpinBox::keyPressEvent(QKeyEvent* event)
     }
     QSpinBox::keyPressEvent(event);
 }
+
+void TTypedSpinBox::focusOutEvent(QFocusEvent* event)
+{
+    // Qt puts the last number within the limits back on leaving the box; the
+    // operator keeps what they typed, and the dialog keeps refusing it.
+    const QString typed = lineEdit()->text();
+    const bool outside = !NumberWithinLimits();
+    QSpinBox::focusOutEvent(event);
+    if (outside && lineEdit()->text() != typed)
+        lineEdit()->setText(typed);
+}

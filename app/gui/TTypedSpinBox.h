@@ -8,9 +8,9 @@
 // and keeps its old value() behind a number below its minimum, so the text
 // and the value part ways. Here any whole number can be typed; Number() reads
 // the text, and the dialog checks it against the limits and says why it
-// refuses it. Enter does nothing while the text is no number within the
-// limits, so the text is never put back to the old value on the way to a
-// dialog's OK.
+// refuses it. Neither Enter nor leaving the box puts the old value back
+// while the text is no number within the limits, so a dialog's OK never
+// acts on a number the operator no longer sees.
 class TTypedSpinBox : public QSpinBox
 {
     Q_OBJECT
@@ -32,6 +32,7 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QString digitsOf(const QString& text) const;

@@ -205,7 +205,8 @@ private slots:
             }
             int succeeded = 0;
             for (auto& run : runs) {
-                QVERIFY(run->waitForFinished(60000));
+                if (run->state() != QProcess::NotRunning)
+                    QVERIFY(run->waitForFinished(60000));
                 const QByteArray err = run->readAllStandardError();
                 if (run->exitCode() == 0) {
                     ++succeeded;
