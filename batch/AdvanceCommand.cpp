@@ -1,6 +1,5 @@
 #include "batch/AdvanceCommand.h"
 
-#include "layout_files/LayoutFile.h"
 #include "printing/StartValues.h"
 
 #include <QStringList>
@@ -8,10 +7,10 @@
 
 int AdvanceCommand::Execute(const BatchOptions& options, const BatchIo& io)
 {
-    PageLayout layout = LoadLayout(options.layoutPath);
-    AdvanceStartValues(layout, options.pages);
-    PlaceAtOrigin(layout);
-    SaveLayoutFile(options.output.isEmpty() ? options.layoutPath : options.output, layout);
+    const PageLayout layout = ChangeLayout(options, [&options](PageLayout& layout) {
+        AdvanceStartValues(layout, options.pages);
+        PlaceAtOrigin(layout);
+    });
 
     std::vector<const LayoutElement*> byTag;
     for (const LayoutElement& element : layout.Elements)

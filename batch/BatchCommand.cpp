@@ -1,6 +1,8 @@
 #include "batch/BatchCommand.h"
 
 #include "layout_files/LayoutFile.h"
+#include "layout_files/LayoutReader.h"
+#include "layout_files/LayoutWriter.h"
 #include "layout_files/PageSettingsAfterLoad.h"
 #include "printing/PrintComposition.h"
 
@@ -29,4 +31,17 @@ void BatchCommand::PlaceAtOrigin(PageLayout& layout)
     std::erase_if(layout.Stored, [](const LayoutProperty& line) {
         return line.path == QLatin1String("Left") || line.path == QLatin1String("Top");
     });
+}
+
+PageLayout BatchCommand::ChangeLayout(
+    const BatchOptions& options, const std::function<void(PageLayout&)>& change)
+{
+    PageLayout changed;
+    UpdateLayoutFile(options.layoutPath, options.output, [&](const QByteArray& text) {
+        changed = ReadLayout(text);
+        BringPageSettingsInLine(changed.Page, PageSettingsPanelState {});
+        change(changed);
+        return WriteLayout(changed);
+    });
+    return changed;
 }

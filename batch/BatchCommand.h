@@ -6,6 +6,7 @@
 #include "batch/BatchOptions.h"
 
 #include <QIODevice>
+#include <functional>
 
 // Where a command writes: standard output for its result, standard error for
 // progress. Tests pass buffers, main the process's streams.
@@ -44,4 +45,10 @@ protected:
     static PageLayout LoadLayout(const QString& path);
     // The layout as the window's Save writes it after that load.
     static void PlaceAtOrigin(PageLayout& layout);
+    // Loads the layout as LoadLayout does, lets change work on it and saves
+    // it to --output, or in place with the file held alone from the read to
+    // the save: runs at once on one file apply one after another. Returns the
+    // layout as saved.
+    static PageLayout ChangeLayout(
+        const BatchOptions& options, const std::function<void(PageLayout&)>& change);
 };

@@ -73,6 +73,10 @@ int BatchTool::Run(const QStringList& args)
     QString failure;
     try {
         return command->Execute(options, io);
+    } catch (const ESaveError& e) {
+        // The reason follows on the same line, as export gives it.
+        failure = ErrorBoxText(
+            e.reason().isEmpty() ? e.message() : e.message() + QStringLiteral(". ") + e.reason());
     } catch (const Exception& e) {
         failure = ErrorBoxText(e.message());
     } catch (const std::bad_alloc&) {

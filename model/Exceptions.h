@@ -43,6 +43,22 @@ ZIFFERON_EXCEPTION(EListError, Exception)
 
 #undef ZIFFERON_EXCEPTION
 
+// A file that could not be written. The message is the one the error box
+// shows; the reason, the system's, is what the batch tool adds after it.
+class ESaveError : public EFCreateError
+{
+public:
+    ESaveError(const QString& message, const QString& reason)
+        : EFCreateError(message)
+        , m_reason(reason)
+    {
+    }
+    const QString& reason() const noexcept { return m_reason; }
+
+private:
+    QString m_reason;
+};
+
 // The text of the error box: the message with a full stop added when its last
 // character sorts after '.'. The batch tool prints exactly this text too.
 QString ErrorBoxText(const QString& message);

@@ -1,8 +1,8 @@
 #include "report/PdfExport.h"
 
 #include "model/Exceptions.h"
+#include "layout_files/OutputFile.h"
 #include "printing/PrintReport.h"
-#include "report/OutputFile.h"
 #include "report/SheetRenderer.h"
 
 #include <QDir>

@@ -293,7 +293,7 @@ private slots:
             << "'2147483647' cannot be counted up: the next number does not fit in 32 bits.";
         QTest::newRow("output folder missing")
             << QByteArray("000001") << QByteArray("1") << "no/such/folder/next.zif"
-            << "Cannot create file %1.";
+            << "Cannot create file %1. No such file or directory.";
     }
 
     void advanceFailures()

@@ -1,20 +1,23 @@
 #include "model/Exceptions.h"
 #include "layout_files/LayoutFile.h"
+#include "layout_files/LayoutReader.h"
+#include "layout_files/LayoutWriter.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
 #include <sys/file.h>
 #include <thread>
 
 namespace {
 
-PageLayout someLayout()
+PageLayout someLayout(const QString& caption = QStringLiteral("000123"))
 {
     PageLayout layout;
     LayoutElement e;
     e.Tag = 1;
-    e.Caption = QStringLiteral("000123");
+    e.Caption = caption;
     layout.Elements.push_back(e);
     return layout;
 }
@@ -95,6 +98,49 @@ private slots:
         done.join();
         QCOMPARE(error, QStringLiteral("no error"));
         QCOMPARE(caption, QStringLiteral("000123"));
+    }
+
+    // A save replaces the file by a rename. One that waited for the lock on
+    // the old file goes on to the new one: a reader reads it, a save does not
+    // put back what it replaced.
+    void waitersFollowAReplacedFile_data()
+    {
+        QTest::addColumn<bool>("reader");
+        QTest::newRow("reader") << true;
+        QTest::newRow("save") << false;
+    }
+
+    void waitersFollowAReplacedFile()
+    {
+        QFETCH(bool, reader);
+        Hold writer(m_path, LOCK_EX);
+        QVERIFY(writer.held());
+        std::thread replace([this, &writer] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            const QString next = m_path + QStringLiteral(".next");
+            QFile file(next);
+            if (file.open(QIODevice::WriteOnly))
+                file.write(WriteLayout(someLayout(QStringLiteral("000456"))));
+            file.close();
+            std::rename(QFile::encodeName(next).constData(), QFile::encodeName(m_path).constData());
+            writer.release();
+        });
+        QString caption;
+        bool saved = false;
+        const QString error = failure<Exception>([&] {
+            if (reader) {
+                caption = LoadLayoutFile(m_path, LayoutFileLock::Shared).Elements.at(0).Caption;
+            } else {
+                QByteArray found;
+                saved = SaveLayoutTextOver(m_path, WriteLayout(someLayout(QStringLiteral("000999"))),
+                    WriteLayout(someLayout()), &found);
+                caption = ReadLayout(found).Elements.at(0).Caption;
+            }
+        });
+        replace.join();
+        QCOMPARE(error, QStringLiteral("no error"));
+        QCOMPARE(caption, QStringLiteral("000456"));
+        QVERIFY(!saved);
     }
 
     void readerGivesUpOnAWriterThatStays()

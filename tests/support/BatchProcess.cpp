@@ -28,10 +28,10 @@ bool BatchProcess::Start(QProcess& process, const QStringList& args, const Optio
     return true;
 }
 
-BatchProcess::Outcome BatchProcess::Finish(QProcess& process)
+BatchProcess::Outcome BatchProcess::Finish(QProcess& process, int ms)
 {
     Outcome outcome;
-    if (process.state() != QProcess::NotRunning && !process.waitForFinished(120000)) {
+    if (process.state() != QProcess::NotRunning && !process.waitForFinished(ms)) {
         process.kill();
         process.waitForFinished();
         return outcome;

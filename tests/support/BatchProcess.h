@@ -39,8 +39,9 @@ public:
     static Outcome Run(const QStringList& args, const Options& options = {});
     // Starts the executable; false when it could not be started.
     static bool Start(QProcess& process, const QStringList& args, const Options& options = {});
-    // Waits for a started process to end; kills it after two minutes.
-    static Outcome Finish(QProcess& process);
+    // Waits for a started process to end; one that runs longer than ms is a
+    // hang: it is killed and the outcome says so.
+    static Outcome Finish(QProcess& process, int ms = 120000);
     // Reads standard error until it holds a whole line, or the process ended.
     static QByteArray FirstErrorLine(QProcess& process);
     static QString Executable();

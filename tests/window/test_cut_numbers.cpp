@@ -1,6 +1,7 @@
+#include "tests/support/BatchProcess.h"
 #include "tests/support/MainWindowFixture.h"
 #include "window/dialogs/TCutNumbers_Form.h"
-#include "tests/support/BatchProcess.h"
+#include "window/controls/TTypedSpinBox.h"
 #include "tests/support/TestFiles.h"
 
 #include <QDialogButtonBox>
@@ -143,6 +144,41 @@ private slots:
                     "Элементов на листе: 4, элементов на билете: 3 — 4 не делится на 3."),
                 QStringLiteral("1: 000001 – 000100\n2: 000101 – 000200") }));
         QCOMPARE(seen.okPerChoice, (QList<bool> { false, true }));
+        QCOMPARE(gridCaptions(), (QStringList { "000001", "000001", "000101", "000101" }));
+    }
+
+    // What the box shows is what is used: a number outside 1 to 4 typed in
+    // keeps OK disabled and says why, Enter included; the next good one counts.
+    void choiceOutsideTheBoxIsRefused()
+    {
+        createGrid(QStringLiteral("000001"));
+        MainForm->PageCount_sSpinEdit->SetValue(100);
+        QStringList shown;
+        QList<bool> ok;
+        bool closedByEnter = false;
+        F::AnswerDialog<TCutNumbers_Form>([&](TCutNumbers_Form* dialog) {
+            QPushButton* okButton = dialog->Buttons->button(QDialogButtonBox::Ok);
+            for (const QString typed : { "0", "9", "2" }) {
+                F::TypeInto(dialog->PerTicket_SpinEdit, typed);
+                shown << dialog->PerTicket_SpinEdit->text() + QLatin1Char('|')
+                        + dialog->Result_Memo->toPlainText();
+                ok << okButton->isEnabled();
+                if (typed != u"2") {
+                    QTest::keyClick(dialog->PerTicket_SpinEdit, Qt::Key_Return);
+                    closedByEnter = closedByEnter || !dialog->isVisible();
+                }
+            }
+            if (dialog->isVisible())
+                QTest::mouseClick(okButton, Qt::LeftButton);
+        });
+        F::RunCommand(MainForm->CutNumbers_Action);
+
+        QVERIFY(!closedByEnter);
+        QCOMPARE(shown,
+            (QStringList { QStringLiteral("0|Элементов на билете: от 1 до 4"),
+                QStringLiteral("9|Элементов на билете: от 1 до 4"),
+                QStringLiteral("2|1: 000001 – 000100\n2: 000101 – 000200") }));
+        QCOMPARE(ok, (QList<bool> { false, false, true }));
         QCOMPARE(gridCaptions(), (QStringList { "000001", "000001", "000101", "000101" }));
     }
 

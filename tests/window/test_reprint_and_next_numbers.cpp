@@ -1,10 +1,11 @@
 // Печать → "Допечатать ..." and "Следующие номера", driven through the
 // window's own widgets and printed through a scheduler of the test's own.
 
+#include "tests/support/BatchProcess.h"
 #include "tests/support/MainWindowFixture.h"
 #include "window/dialogs/TReprint_Form.h"
+#include "window/controls/TTypedSpinBox.h"
 #include "report/TPrintEngine.h"
-#include "tests/support/BatchProcess.h"
 #include "tests/support/PrivateCups.h"
 #include "tests/support/TestFiles.h"
 
@@ -169,7 +170,7 @@ private slots:
         QCOMPARE(printed, expected);
     }
 
-    // "по" never below "с", both within the page count; Cancel prints nothing.
+    // Both boxes within the page count; Cancel prints nothing.
     void reprintBoxes()
     {
         QVERIFY(addElement(pageValue(0)));
@@ -181,16 +182,70 @@ private slots:
             QCOMPARE(form->ToSheet_SpinEdit->value(), 20);
             QCOMPARE(form->Values_Label->text(), QStringLiteral("000000 … 000019"));
             F::TypeInto(form->FromSheet_SpinEdit, QStringLiteral("15"));
-            QCOMPARE(form->ToSheet_SpinEdit->minimum(), 15);
-            F::TypeInto(form->ToSheet_SpinEdit, QStringLiteral("3"));
-            QTest::keyClick(form->ToSheet_SpinEdit, Qt::Key_Tab);
-            QVERIFY(form->ToSheet_SpinEdit->value() >= 15);
+            QCOMPARE(form->Values_Label->text(), QStringLiteral("000014 … 000019"));
             form->reject();
         });
         MainForm->Reprint_Action->trigger();
         QVERIFY(!MainForm->PrintEngine);
         QCOMPARE(m_cups->Jobs().size(), before);
         QCOMPARE(m_boxes, QStringList());
+    }
+
+    // What the boxes show is what would print: a sheet outside the run, or
+    // "по лист" below "С листа", keeps OK disabled, Enter included, and the
+    // line says why; nothing reaches the scheduler. The line follows the
+    // text again once it is good.
+    void reprintRefusesWhatItCannotPrint_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("по лист below С листа")
+            << "20" << "10" << "«по лист» не может быть меньше «С листа»";
+        QTest::newRow("beyond the page count")
+            << "3" << "1001" << "«по лист»: номер листа от 1 до 1000";
+        QTest::newRow("С листа 0") << "0" << "5" << "«С листа»: номер листа от 1 до 1000";
+    }
+
+    void reprintRefusesWhatItCannotPrint()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, reason);
+        QVERIFY(addElement(pageValue(100)));
+        setPages(1000);
+        const qsizetype before = m_cups->Jobs().size();
+        QStringList seen;
+        QList<bool> ok;
+        bool closedByEnter = false;
+        F::AnswerDialog<TReprint_Form>([&](TReprint_Form* form) {
+            QPushButton* okButton
+                = form->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+            F::TypeInto(form->FromSheet_SpinEdit, from);
+            F::TypeInto(form->ToSheet_SpinEdit, to);
+            seen << form->FromSheet_SpinEdit->text() + QLatin1Char('-')
+                    + form->ToSheet_SpinEdit->text() + QLatin1Char('|') + form->Values_Label->text();
+            ok << okButton->isEnabled();
+            QTest::keyClick(form->ToSheet_SpinEdit, Qt::Key_Return);
+            QTest::mouseClick(okButton, Qt::LeftButton);
+            closedByEnter = !form->isVisible();
+            // Good values again: the line follows the boxes' text.
+            F::TypeInto(form->FromSheet_SpinEdit, QStringLiteral("20"));
+            F::TypeInto(form->ToSheet_SpinEdit, QStringLiteral("29"));
+            seen << form->Values_Label->text();
+            ok << okButton->isEnabled();
+            form->reject();
+        });
+        F::RunCommand(MainForm->Reprint_Action);
+        QVERIFY(!closedByEnter);
+        QCOMPARE(seen,
+            (QStringList { from + QLatin1Char('-') + to + QLatin1Char('|') + reason,
+                QStringLiteral("000119 … 000128") }));
+        QCOMPARE(ok, (QList<bool> { false, true }));
+        QVERIFY(!MainForm->PrintEngine);
+        QCOMPARE(m_boxes, QStringList());
+        QTest::qWait(200);
+        QCOMPARE(m_cups->Jobs().size(), before);
     }
 
     // A start that cannot be counted fails as Start does: the error box, no run.

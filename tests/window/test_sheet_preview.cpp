@@ -3,6 +3,7 @@
 #include "window/dialogs/TSheetCanvas.h"
 #include "window/dialogs/TSheetCommands.h"
 #include "window/dialogs/TSheetPreview_Form.h"
+#include "window/controls/TTypedSpinBox.h"
 #include "model/ScreenMetrics.h"
 #include "printing/PrintComposition.h"
 #include "report/PdfExport.h"
@@ -182,6 +183,33 @@ private slots:
         QCOMPARE(shown,
             (QStringList { table.Cell(sheet - 1, table.ColumnIndex(table.FieldDefs().value(0))),
                 table.Cell(sheet - 1, table.ColumnIndex(table.FieldDefs().value(1))) }));
+        QCOMPARE(m_boxes, QStringList());
+    }
+
+    // A number outside the run typed into the sheet box shows no sheet: the
+    // line says why, Enter keeps the text, and nothing can be printed from it.
+    void sheetBoxOutsideTheRun()
+    {
+        QVERIFY(addElement(40, 40, QStringLiteral("1")));
+        setCounts(25);
+        TSheetPreview_Form* preview = openPreview();
+        QVERIFY(preview);
+        preview->Next_Button->click();
+        QCOMPARE(preview->Sheet(), 2);
+        for (const QString typed : { "30", "0" }) {
+            F::TypeInto(preview->Sheet_SpinBox, typed);
+            QTest::keyClick(preview->Sheet_SpinBox, Qt::Key_Return);
+            QCOMPARE(preview->Sheet_SpinBox->text(), QStringLiteral("Лист %1 из 25").arg(typed));
+            QCOMPARE(preview->Sheet(), 2);
+            QCOMPARE(preview->Job_Label->text(), QStringLiteral("Нет такого листа: листы с 1 по 25"));
+            QVERIFY(!preview->PrintSheet_Button->isEnabled());
+        }
+        F::TypeInto(preview->Sheet_SpinBox, QStringLiteral("7"));
+        QTest::keyClick(preview->Sheet_SpinBox, Qt::Key_Return);
+        QCOMPARE(preview->Sheet(), 7);
+        QCOMPARE(preview->Sheet_SpinBox->text(), QStringLiteral("Лист 7 из 25"));
+        QCOMPARE(preview->Job_Label->text(), QStringLiteral("Нумерация с 1 по 10"));
+        QVERIFY(preview->PrintSheet_Button->isEnabled());
         QCOMPARE(m_boxes, QStringList());
     }
 

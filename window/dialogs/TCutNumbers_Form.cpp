@@ -1,5 +1,6 @@
 #include "window/dialogs/TCutNumbers_Form.h"
 
+#include "window/controls/TTypedSpinBox.h"
 #include "model/Exceptions.h"
 #include "printing/TicketStacks.h"
 
@@ -7,7 +8,6 @@
 #include <QFormLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -20,7 +20,7 @@ TCutNumbers_Form::TCutNumbers_Form(
     setObjectName(QStringLiteral("CutNumbers_Form"));
     setWindowTitle(QStringLiteral("Номера для резки"));
 
-    PerTicket_SpinEdit = new QSpinBox(this);
+    PerTicket_SpinEdit = new TTypedSpinBox(this);
     PerTicket_SpinEdit->setObjectName(QStringLiteral("PerTicket_SpinEdit"));
     PerTicket_SpinEdit->setRange(1, std::max<int>(1, int(m_elements.size())));
     PerTicket_SpinEdit->setValue(1);
@@ -41,7 +41,8 @@ TCutNumbers_Form::TCutNumbers_Form(
     layout->addWidget(Result_Memo);
     layout->addWidget(Buttons);
 
-    connect(PerTicket_SpinEdit, &QSpinBox::valueChanged, this, [this] { showResult(); });
+    // Every keystroke, so the piles and OK follow the text as it is shown.
+    connect(PerTicket_SpinEdit, &TTypedSpinBox::shownTextChanged, this, [this] { showResult(); });
     connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     showResult();
@@ -49,7 +50,7 @@ TCutNumbers_Form::TCutNumbers_Form(
 
 int TCutNumbers_Form::PerTicket() const
 {
-    return PerTicket_SpinEdit->value();
+    return PerTicket_SpinEdit->Number().value_or(0);
 }
 
 void TCutNumbers_Form::showResult()
@@ -58,6 +59,13 @@ void TCutNumbers_Form::showResult()
     // shown too, and OK then reports it in the error box as Start would.
     bool even = true;
     QString text;
+    if (!PerTicket_SpinEdit->NumberWithinLimits()) {
+        Result_Memo->setPlainText(QStringLiteral("Элементов на билете: от %1 до %2")
+                                      .arg(PerTicket_SpinEdit->minimum())
+                                      .arg(PerTicket_SpinEdit->maximum()));
+        Buttons->button(QDialogButtonBox::Ok)->setEnabled(false);
+        return;
+    }
     try {
         text = TicketStacks(m_elements, PerTicket(), m_pageCount).Lines().join(QLatin1Char('\n'));
     } catch (const EConvertError& e) {

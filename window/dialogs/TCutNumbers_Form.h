@@ -8,7 +8,7 @@
 class QDialogButtonBox;
 class QLabel;
 class QPlainTextEdit;
-class QSpinBox;
+class TTypedSpinBox;
 
 // Asks how many elements make one ticket of a sheet that is cut into piles,
 // and shows the numbers each pile would then hold. The window applies the
@@ -19,9 +19,11 @@ class TCutNumbers_Form : public QDialog
 public:
     TCutNumbers_Form(std::vector<LayoutElement> elements, int pageCount, QWidget* parent = nullptr);
 
+    // The number the box shows; OK is enabled only while it divides the
+    // elements into tickets.
     int PerTicket() const;
 
-    QSpinBox* PerTicket_SpinEdit;
+    TTypedSpinBox* PerTicket_SpinEdit;
     // One line per ticket, or why the choice cannot be applied.
     QPlainTextEdit* Result_Memo;
     QDialogButtonBox* Buttons;

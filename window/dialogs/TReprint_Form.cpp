@@ -1,18 +1,19 @@
 #include "window/dialogs/TReprint_Form.h"
 
+#include "window/controls/TTypedSpinBox.h"
 #include "model/Exceptions.h"
 #include "printing/StartValues.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
-#include <QSpinBox>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
-QSpinBox* sheetBox(QWidget* parent, const char* name, int pageCount)
+TTypedSpinBox* sheetBox(QWidget* parent, const char* name, int pageCount)
 {
-    auto* box = new QSpinBox(parent);
+    auto* box = new TTypedSpinBox(parent);
     box->setObjectName(QString::fromLatin1(name));
     box->setRange(1, pageCount);
     return box;
@@ -46,12 +47,10 @@ TReprint_Form::TReprint_Form(
     column->addWidget(Values_Label);
     column->addWidget(buttons);
 
-    // The last sheet never comes before the first.
-    connect(FromSheet_SpinEdit, &QSpinBox::valueChanged, this, [this](int first) {
-        ToSheet_SpinEdit->setMinimum(first);
-        showValues();
-    });
-    connect(ToSheet_SpinEdit, &QSpinBox::valueChanged, this, [this] { showValues(); });
+    m_ok = buttons->button(QDialogButtonBox::Ok);
+    // Every keystroke, so the line and OK follow the text as it is shown.
+    connect(FromSheet_SpinEdit, &TTypedSpinBox::shownTextChanged, this, [this] { showValues(); });
+    connect(ToSheet_SpinEdit, &TTypedSpinBox::shownTextChanged, this, [this] { showValues(); });
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     showValues();
@@ -59,16 +58,34 @@ TReprint_Form::TReprint_Form(
 
 int TReprint_Form::FirstSheet() const
 {
-    return FromSheet_SpinEdit->value();
+    return FromSheet_SpinEdit->Number().value_or(0);
 }
 
 int TReprint_Form::LastSheet() const
 {
-    return ToSheet_SpinEdit->value();
+    return ToSheet_SpinEdit->Number().value_or(0);
+}
+
+QString TReprint_Form::refusal() const
+{
+    const QString outside = QStringLiteral("%1: номер листа от 1 до %2");
+    if (!FromSheet_SpinEdit->NumberWithinLimits())
+        return outside.arg(QStringLiteral("«С листа»")).arg(m_pageCount);
+    if (!ToSheet_SpinEdit->NumberWithinLimits())
+        return outside.arg(QStringLiteral("«по лист»")).arg(m_pageCount);
+    if (LastSheet() < FirstSheet())
+        return QStringLiteral("«по лист» не может быть меньше «С листа»");
+    return QString();
 }
 
 void TReprint_Form::showValues()
 {
+    const QString refused = refusal();
+    m_ok->setEnabled(refused.isEmpty());
+    if (!refused.isEmpty()) {
+        Values_Label->setText(refused);
+        return;
+    }
     QStringList lines;
     try {
         for (const QString& start : m_starts) {

@@ -4,7 +4,8 @@
 #include <QStringList>
 
 class QLabel;
-class QSpinBox;
+class QPushButton;
+class TTypedSpinBox;
 
 // "Допечатать": which sheets of the run to print again, and the values the
 // first and the last of them carry, one line per element.
@@ -17,15 +18,21 @@ public:
     TReprint_Form(
         const QStringList& starts, int pageCount, bool reverse, QWidget* parent = nullptr);
 
+    // The sheets the boxes show; OK is enabled only while both are sheets of
+    // the run and the last is not before the first.
     int FirstSheet() const;
     int LastSheet() const;
 
-    QSpinBox* FromSheet_SpinEdit = nullptr;
-    QSpinBox* ToSheet_SpinEdit = nullptr;
+    TTypedSpinBox* FromSheet_SpinEdit = nullptr;
+    TTypedSpinBox* ToSheet_SpinEdit = nullptr;
+    // The values of the first and the last sheet, or why OK is disabled.
     QLabel* Values_Label = nullptr;
 
 private:
     void showValues();
+    QString refusal() const;
+
+    QPushButton* m_ok = nullptr;
 
     QStringList m_starts;
     int m_pageCount;

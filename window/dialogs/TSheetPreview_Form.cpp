@@ -2,6 +2,7 @@
 
 #include "window/TApplication.h"
 #include "window/dialogs/TSheetCanvas.h"
+#include "window/controls/TTypedSpinBox.h"
 #include "model/Exceptions.h"
 #include "report/PreviewRun.h"
 
@@ -10,7 +11,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QKeyEvent>
-#include <QSpinBox>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -48,7 +48,7 @@ TSheetPreview_Form::TSheetPreview_Form(Composer compose, QWidget* parent)
     Next_Button->setArrowType(Qt::RightArrow);
     Last_Button = arrowButton(this, "Last_Button", QStringLiteral("Последний лист"));
     Last_Button->setIcon(style()->standardIcon(QStyle::SP_MediaSkipForward));
-    Sheet_SpinBox = new QSpinBox(this);
+    Sheet_SpinBox = new TTypedSpinBox(this);
     Sheet_SpinBox->setObjectName(QStringLiteral("Sheet_SpinBox"));
     Sheet_SpinBox->setPrefix(QStringLiteral("Лист "));
     Sheet_SpinBox->setKeyboardTracking(false);
@@ -89,6 +89,7 @@ TSheetPreview_Form::TSheetPreview_Form(Composer compose, QWidget* parent)
     connect(Next_Button, &QToolButton::clicked, this, [this] { ShowSheet(Sheet() + 1); });
     connect(Last_Button, &QToolButton::clicked, this, [this] { ShowSheet(m_run ? m_run->SheetCount() : 0); });
     connect(Sheet_SpinBox, &QSpinBox::valueChanged, this, [this](int sheet) { ShowSheet(sheet); });
+    connect(Sheet_SpinBox, &TTypedSpinBox::shownTextChanged, this, [this] { showSheetState(); });
     connect(FullSize_Button, &QToolButton::toggled, this, [this](bool on) {
         ScrollBox->setWidgetResizable(!on);
         Canvas->SetFullSize(on);
@@ -185,6 +186,20 @@ void TSheetPreview_Form::updateControls()
     Prior_Button->setEnabled(sheet > 1);
     Next_Button->setEnabled(sheet < count);
     Last_Button->setEnabled(sheet < count);
+    showSheetState();
+}
+
+void TSheetPreview_Form::showSheetState()
+{
+    // A number typed outside the run shows no sheet: nothing is printed from
+    // it, and the line says why.
+    const int count = m_run ? m_run->SheetCount() : 0;
+    if (!Sheet_SpinBox->NumberWithinLimits()) {
+        PrintSheet_Button->setEnabled(false);
+        Job_Label->setText(QStringLiteral("Нет такого листа: листы с 1 по %1").arg(count));
+        return;
+    }
+    const int sheet = Sheet();
     Job_Label->setText(m_run ? m_run->JobTitle(sheet) : QString());
     const bool trial = m_trialCheck->isActive();
     PrintSheet_Button->setEnabled(sheet > 0 && !trial);
@@ -192,7 +207,7 @@ void TSheetPreview_Form::updateControls()
 
 void TSheetPreview_Form::PrintSheet_ButtonClick()
 {
-    if (!m_run || Sheet() < 1 || m_trialCheck->isActive())
+    if (!m_run || Sheet() < 1 || m_trialCheck->isActive() || !Sheet_SpinBox->NumberWithinLimits())
         return;
     if (!TApplication::ShowingFailure([this] { m_run->StartTrialPrint(Sheet()); }))
         return;

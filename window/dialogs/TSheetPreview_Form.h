@@ -10,10 +10,10 @@ class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QScrollArea;
-class QSpinBox;
 class QTimer;
 class QToolButton;
 class TSheetCanvas;
+class TTypedSpinBox;
 
 // The window "Просмотр": one sheet of a composed run at a time, drawn as it
 // will print, with the job it falls into; paging, a trial print of the shown
@@ -39,7 +39,7 @@ public:
     QToolButton* Prior_Button = nullptr;
     QToolButton* Next_Button = nullptr;
     QToolButton* Last_Button = nullptr;
-    QSpinBox* Sheet_SpinBox = nullptr; // "Лист N из P"
+    TTypedSpinBox* Sheet_SpinBox = nullptr; // "Лист N из P"
     QLabel* Job_Label = nullptr;
     QToolButton* FullSize_Button = nullptr;
     QPushButton* Refresh_Button = nullptr;
@@ -58,6 +58,7 @@ signals:
 private:
     void PrintSheet_ButtonClick();
     bool pageKey(const QKeyEvent* event);
+    void showSheetState();
     void checkTrialPrint();
     void updateControls();
 

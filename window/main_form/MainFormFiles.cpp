@@ -1,18 +1,30 @@
 #include "window/main_form/TMainForm.h"
 
+#include "window/TApplication.h"
 #include "window/controls/TQuickRepPage.h"
 #include "window/controls/TSelectionShape.h"
 #include "window/controls/TcxLabel.h"
 #include "window/controls/TsDecimalSpinEdit.h"
 #include "layout_files/LayoutFile.h"
+#include "layout_files/LayoutWriter.h"
 #include "layout_files/PageSettingsAfterLoad.h"
 #include "window/controls/TLayoutFileDialog.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
+
+namespace {
+QString fullName(const QString& path)
+{
+    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
+}
+} // namespace
 
 void TMainForm::BuildFileDialogs()
 {
@@ -29,10 +41,38 @@ void TMainForm::N3Click()
     Selection_Shape->hide();
 }
 
+bool TMainForm::AskReplaceChangedFile(const QString& name)
+{
+    QMessageBox box(QMessageBox::Question, TApplication::Title(),
+        QStringLiteral("Файл %1 изменён другой программой после загрузки. Заменить его?")
+            .arg(QDir::toNativeSeparators(name)),
+        QMessageBox::Yes | QMessageBox::No, this);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 void TMainForm::N5Click()
 {
     if (!SaveDialog->Execute())
         return;
+    const QString name = fullName(SaveDialog->FileName());
+
+    // A file this window loaded or saved may have been moved on meanwhile (a
+    // batch advance, another window): putting the old numbers back would
+    // print them twice, so that is the operator's call; Нет writes nothing.
+    std::optional<QByteArray> expected;
+    if (const auto seen = m_layoutFilesSeen.constFind(name); seen != m_layoutFilesSeen.cend()) {
+        expected = *seen;
+        const std::optional<QByteArray> now = ReadLayoutFileBytes(name);
+        if (now && *now != *expected) {
+            if (!AskReplaceChangedFile(name))
+                return;
+            expected = now;
+        }
+    }
+
     // No element menu may be written with the layout.
     DeselectElement();
 
@@ -49,7 +89,16 @@ void TMainForm::N5Click()
         vertical->setValue(top);
     });
 
-    SaveLayoutFile(SaveDialog->FileName(), Zalt_QuickRep->Snapshot());
+    const QByteArray text = WriteLayout(Zalt_QuickRep->Snapshot());
+    // Checked again while the file is held: a change after the question asks
+    // once more.
+    QByteArray found;
+    while (!SaveLayoutTextOver(name, text, expected, &found)) {
+        if (!AskReplaceChangedFile(name))
+            return;
+        expected = found;
+    }
+    m_layoutFilesSeen.insert(name, text);
 }
 
 void TMainForm::N6Click()
@@ -58,7 +107,10 @@ void TMainForm::N6Click()
         return;
     // The whole file is read and applied to a layout of its own first: a file
     // that fails leaves the page, its elements and the panels as they were.
-    const PageLayout layout = LoadLayoutFile(OpenDialog->FileName());
+    const QString name = fullName(OpenDialog->FileName());
+    QByteArray text;
+    const PageLayout layout = LoadLayoutFile(name, LayoutFileLock::Exclusive, &text);
+    m_layoutFilesSeen.insert(name, text);
 
     DeselectElement();
     ScrollBox->horizontalScrollBar()->setValue(0);

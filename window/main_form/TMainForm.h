@@ -4,6 +4,8 @@
 #include "printing/TClientDataSet.h"
 #include "report/TQuickRep.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QMainWindow>
 
 class QAction;
@@ -218,8 +220,13 @@ private:
     void ConnectMenus();
     void AnchorScrollBox();
     void FitScrollContent();
+    bool AskReplaceChangedFile(const QString& name);
 
     QWidget* m_client = nullptr;
+    // The bytes of each layout file this window loaded or saved, as it left
+    // them, by full name: a save over one that another program changed since
+    // asks first.
+    QHash<QString, QByteArray> m_layoutFilesSeen;
     bool m_shown = false;
 };
 

@@ -3,14 +3,16 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <sys/types.h>
 
-// The file an export writes, named as bytes (see NativeFileName.h).
+// The one way the program writes a file it was given a name for (an export,
+// a layout), named as bytes (see NativeFileName.h).
 //
 // A regular file, or a name nothing has yet, is replaced atomically: the bytes
 // go to a new file beside it, which takes the name only in Commit, so a
-// failure leaves the old file as it was and nothing else behind. The new file
-// keeps the old one's permissions; a symbolic link stays and its target is
-// replaced.
+// failure or a kill leaves the old file as it was and nothing else behind. The
+// new file keeps the old one's permissions, and its owner and group where the
+// process may give them; a symbolic link stays and its target is replaced.
 //
 // Anything else that exists (a device, a FIFO) is written directly and never
 // replaced: /dev/null takes the bytes, a FIFO's reader gets them. A FIFO with
@@ -27,6 +29,9 @@ public:
     bool Open();
     // Unbuffered: a write error shows in the write that meets it.
     QIODevice* Device() { return &m_file; }
+    // All the bytes, or false with ErrorString(): QFile loses the reason of
+    // a write that fails after a short one.
+    bool Write(const QByteArray& bytes);
     // Makes the written bytes the file; false with ErrorString().
     bool Commit();
     // Drops what was written; the old file stays.
@@ -35,16 +40,28 @@ public:
     const QString& ErrorString() const { return m_error; }
 
 private:
+    struct Kept
+    {
+        int mode = -1; // -1: a new name, the process's defaults
+        uid_t owner = 0;
+        gid_t group = 0;
+    };
+
     bool openDirect();
-    bool openBeside(const QByteArray& target, int keepMode);
+    bool openBeside(const QByteArray& target, const Kept& kept);
+    bool openUnnamed(const QByteArray& folder);
+    bool openNamed(const QByteArray& target);
+    bool keep(const Kept& kept);
     bool openDevice();
+    bool linkBeside(QByteArray* name);
     bool fail();
     bool failAndDrop();
     void close();
 
     QByteArray m_path;
     QByteArray m_target; // what the new file replaces; empty when written directly
-    QByteArray m_temporary;
+    QByteArray m_temporary; // the new file's name while it has one
+    bool m_unnamed = false; // the new file has no name until Commit
     int m_fd = -1;
     QFile m_file;
     QString m_error;
