@@ -21,8 +21,8 @@ class TPrintEngine : public QThread
     Q_OBJECT
 
 public:
-    // checkMs is no longer a period: the worker sleeps until the job has
-    // ended, Stop or Abandon, and looks at the job then.
+    // checkMs is not used: rather than look at the job at intervals, the
+    // worker sleeps until the job has ended, Stop or Abandon wakes it.
     explicit TPrintEngine(
         TQuickRep& report, int firstWaitMs = 10000, int checkMs = 100, QObject* parent = nullptr);
     ~TPrintEngine() override;
