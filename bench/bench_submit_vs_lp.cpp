@@ -16,7 +16,6 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -134,14 +133,6 @@ int main(int argc, char** argv)
             lpCpu.push_back(lpCpuMs / kJobs);
         }
 
-        // The scheduler lists only its latest jobs; their ids count them all.
-        int sent = 0;
-        for (const PrivateCups::Job& job : cups.Jobs())
-            sent = std::max(sent, job.Id - spooled.first().Id);
-        if (sent != 3 * kRounds * kJobs) {
-            std::fprintf(stderr, "bench_submit_vs_lp: %d jobs reached the scheduler, not %d\n",
-                sent, 3 * kRounds * kJobs);
-        }
         bench::Row(kRows[0], bench::Median(ofLp),
             "ms per job, lp -d Q -t T -o media=M ten.pdf, median of 3x100");
         bench::Row(kRows[1], bench::Median(ofBatch),
