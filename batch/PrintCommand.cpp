@@ -10,7 +10,6 @@
 
 #include <QEventLoop>
 #include <QPointer>
-#include <QThread>
 #include <memory>
 
 PrintCommand::PrintCommand(int firstWaitMs, int checkMs)
@@ -41,11 +40,10 @@ int PrintCommand::Execute(const BatchOptions& options, const BatchIo& io)
     report.PrinterSettings.PrinterListIndex = printerIndex;
 
     TQuickRep rep(report);
-    // --wait 0 asks the spooler at once and then often, so a print room's
-    // class of printers is fed without pauses.
+    // --wait 0 sends each job as soon as the one before is in the spool, so a
+    // print room's class of printers is fed without pauses.
     const int firstWaitMs = options.waitSeconds >= 0 ? options.waitSeconds * 1000 : m_firstWaitMs;
-    const int checkMs = options.waitSeconds == 0 ? qMin(m_checkMs, 10) : m_checkMs;
-    auto owned = std::make_unique<TPrintEngine>(rep, firstWaitMs, checkMs);
+    auto owned = std::make_unique<TPrintEngine>(rep, firstWaitMs, m_checkMs);
     // The whole run keeps Start's plan, which a layout without elements
     // makes one job of one sheet.
     if (options.fromSheet > 1 || options.toSheet < options.pages) {
@@ -88,8 +86,7 @@ int PrintCommand::Execute(const BatchOptions& options, const BatchIo& io)
     progress.Finish();
 
     // The job handed over before Stop prints to its end.
-    while (rep.IsRendering())
-        QThread::msleep(20);
+    rep.WaitForRendering();
 
     if (!error.isEmpty())
         throw EPrinterError(error);

@@ -29,6 +29,7 @@ struct ChildResult
     bool TimedOut = false;
     int Status = -1; // as from wait4
     double WallMs = 0;
+    double CpuMs = 0; // user + system, from wait4
     long MaxRssKb = 0;
     timespec SpawnedAt {}; // CLOCK_MONOTONIC just before the fork
     std::string Out;
@@ -160,6 +161,8 @@ inline ChildResult RunChild(const std::vector<std::string>& argv,
     while (wait4(pid, &result.Status, 0, &usage) < 0 && errno == EINTR) { }
     result.WallMs = MonotonicMs(MonotonicNow()) - MonotonicMs(result.SpawnedAt);
     result.MaxRssKb = usage.ru_maxrss;
+    result.CpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
+        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
     return result;
 }
 

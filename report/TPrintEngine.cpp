@@ -5,16 +5,15 @@
 #include "report/TQuickRep.h"
 
 #include <QDeadlineTimer>
-#include <QSemaphore>
 #include <exception>
 #include <memory>
 
-TPrintEngine::TPrintEngine(TQuickRep& report, int firstWaitMs, int checkMs, QObject* parent)
+TPrintEngine::TPrintEngine(TQuickRep& report, int firstWaitMs, int, QObject* parent)
     : QThread(parent)
     , m_report(report)
     , m_firstWaitMs(firstWaitMs)
-    , m_checkMs(checkMs)
 {
+    m_report.SetFinishedNotifier(this, [this] { tellNews(); });
     // finished comes from the worker thread; both handlers run on ours, in
     // this order, so the termination handler sees a live engine.
     connect(
@@ -27,6 +26,14 @@ TPrintEngine::~TPrintEngine()
     // Destroying a running QThread aborts the program.
     if (isRunning() && !Abandon())
         wait();
+    // The job handed over before Stop may still be rendering.
+    m_report.RemoveFinishedNotifier(this);
+}
+
+void TPrintEngine::Stop()
+{
+    m_stop.store(true);
+    tellNews();
 }
 
 void TPrintEngine::run()
@@ -57,21 +64,24 @@ void TPrintEngine::runBody()
         m_report.ReportTitle() = job.Title;
         m_report.StartBackgroundPrint();
         // The percentage counts jobs the spooler took, so it shows only once
-        // this one is in the spool; the first wait watches for that.
+        // this one is in the spool; the first wait wakes for that, and for
+        // nothing else but Abandon.
         bool shown = false;
-        QDeadlineTimer firstWait(m_firstWaitMs);
-        while (!firstWait.hasExpired()) {
+        bool ended = false;
+        const QDeadlineTimer firstWait(m_firstWaitMs);
+        for (;;) {
             if (m_abandon.load())
                 return;
-            if (jobEnded(job, shown)) {
+            if (!ended && jobEnded(job, shown)) {
                 // A job that never reached the spooler ends the run with its reason.
                 if (!m_error.isEmpty())
                     return;
-                break;
+                ended = true;
             }
-            sleepMs(static_cast<int>(qMin<qint64>(m_checkMs, firstWait.remainingTime())));
+            if (firstWait.hasExpired())
+                break;
+            waitForNews(firstWait);
         }
-        sleepMs(static_cast<int>(firstWait.remainingTime()));
         for (;;) {
             if (m_stop.load() || m_abandon.load())
                 return;
@@ -81,7 +91,7 @@ void TPrintEngine::runBody()
                     return;
                 break;
             }
-            sleepMs(m_checkMs);
+            waitForNews(QDeadlineTimer(QDeadlineTimer::Forever));
         }
     }
 }
@@ -106,26 +116,34 @@ void TPrintEngine::showProgress(const QString& text)
 {
     // A blocking call to the owner's thread, which gives up only when the run
     // is abandoned: the owner may then be waiting for us and never run it.
-    auto done = std::make_shared<QSemaphore>();
+    const quint64 ticket = ++m_progressAsked;
     QMetaObject::invokeMethod(
         this,
-        [this, text, done] {
+        [this, text, ticket] {
             emit ShowPrintProgress(text);
-            done->release();
+            QMutexLocker lock(&m_sleepLock);
+            m_progressShown = ticket;
+            m_wake.wakeAll();
         },
         Qt::QueuedConnection);
-    while (!done->tryAcquire(1, 20)) {
-        if (m_abandon.load())
-            return;
-    }
+    QMutexLocker lock(&m_sleepLock);
+    while (m_progressShown < ticket && !m_abandon.load())
+        m_wake.wait(&m_sleepLock);
 }
 
-void TPrintEngine::sleepMs(int ms)
+void TPrintEngine::tellNews()
 {
-    QDeadlineTimer deadline(ms);
     QMutexLocker lock(&m_sleepLock);
-    while (!m_abandon.load() && !deadline.hasExpired())
+    m_news = true;
+    m_wake.wakeAll();
+}
+
+void TPrintEngine::waitForNews(QDeadlineTimer deadline)
+{
+    QMutexLocker lock(&m_sleepLock);
+    while (!m_news && !m_abandon.load() && !deadline.hasExpired())
         m_wake.wait(&m_sleepLock, deadline);
+    m_news = false;
 }
 
 bool TPrintEngine::Abandon(int timeoutMs)

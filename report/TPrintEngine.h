@@ -2,6 +2,7 @@
 
 #include "printing/PrintPlan.h"
 
+#include <QDeadlineTimer>
 #include <QMutex>
 #include <QString>
 #include <QThread>
@@ -20,6 +21,8 @@ class TPrintEngine : public QThread
     Q_OBJECT
 
 public:
+    // checkMs is not used: rather than look at the job at intervals, the
+    // worker sleeps until the job has ended, Stop or Abandon wakes it.
     explicit TPrintEngine(
         TQuickRep& report, int firstWaitMs = 10000, int checkMs = 100, QObject* parent = nullptr);
     ~TPrintEngine() override;
@@ -31,9 +34,9 @@ public:
     int FirstSheet = 1;
     int LastSheet = 0;
 
-    // Honoured at the next check after a job's first wait; the job already
-    // handed over prints to its end.
-    void Stop() { m_stop.store(true); }
+    // Honoured at once after a job's first wait, at its end during it; the
+    // job already handed over prints to its end. Any thread.
+    void Stop();
 
     // Ends the run at once, for the program's exit: stops, wakes every wait,
     // waits up to timeoutMs for the run body and then abandons the render in
@@ -59,14 +62,19 @@ private:
     // refused (its reason in m_error).
     bool jobEnded(const PrintPlan::Job& job, bool& shown);
     void showProgress(const QString& text);
-    void sleepMs(int ms);
+    // Sleeps until the deadline, or until something happened: the job ended,
+    // Stop, Abandon, the progress was shown.
+    void waitForNews(QDeadlineTimer deadline);
+    void tellNews();
 
     TQuickRep& m_report;
     const int m_firstWaitMs;
-    const int m_checkMs;
     std::atomic<bool> m_stop { false };
     std::atomic<bool> m_abandon { false };
     QMutex m_sleepLock;
     QWaitCondition m_wake;
+    bool m_news = false; // under m_sleepLock
+    quint64 m_progressShown = 0; // under m_sleepLock
+    quint64 m_progressAsked = 0; // the run body's own
     QString m_error; // written by the run body, read after it has ended
 };

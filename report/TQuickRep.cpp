@@ -3,6 +3,7 @@
 #include "model/Exceptions.h"
 #include "printing/TClientDataSet.h"
 #include "report/QueuePaper.h"
+#include "report/SchedulerConnection.h"
 #include "report/SheetRenderer.h"
 #include "report/SpoolSubmitter.h"
 
@@ -63,11 +64,33 @@ void TQuickRep::joinRenderThread()
         m_thread.join();
 }
 
-void TQuickRep::AbandonRendering()
+void TQuickRep::CancelRequests()
 {
     m_cancel.store(true);
+    SchedulerConnection::Cancel(&m_cancel);
+}
+
+void TQuickRep::AbandonRendering()
+{
+    CancelRequests();
     joinRenderThread();
     m_cancel.store(false);
+}
+
+void TQuickRep::SetFinishedNotifier(const void* owner, std::function<void()> notifier)
+{
+    std::lock_guard lock(m_notifierLock);
+    m_notifierOwner = owner;
+    m_notifier = std::move(notifier);
+}
+
+void TQuickRep::RemoveFinishedNotifier(const void* owner)
+{
+    std::lock_guard lock(m_notifierLock);
+    if (m_notifierOwner != owner)
+        return;
+    m_notifierOwner = nullptr;
+    m_notifier = nullptr;
 }
 
 void TQuickRep::StartBackgroundPrint()
@@ -113,5 +136,8 @@ void TQuickRep::StartBackgroundPrint()
         // Finished may start the next request at once.
         m_rendering.store(false, std::memory_order_release);
         printer->Finish(jobId, error);
+        std::lock_guard lock(m_notifierLock);
+        if (m_notifier)
+            m_notifier();
     });
 }

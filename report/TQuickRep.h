@@ -4,6 +4,7 @@
 #include "report/TQRPrinter.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -50,13 +51,23 @@ public:
     std::shared_ptr<TQRPrinter> ReportPrinter() const;
 
     bool IsRendering() const { return m_rendering.load(std::memory_order_acquire); }
+    // Waits for the rendering thread to finish the request it has, which
+    // still goes to the spooler. Not while a print request may start.
+    void WaitForRendering() { joinRenderThread(); }
     // Stops a render in progress at its next sheet (nothing is sent) and waits
     // for the rendering thread. Safe to call at any time.
     void AbandonRendering();
     // Cuts short, without waiting, whatever request to the scheduler a print
     // request has in progress (its job counts as not sent) and stops its
     // render; AbandonRendering then finds the thread at its end. Any thread.
-    void CancelRequests() { m_cancel.store(true); }
+    void CancelRequests();
+
+    // notifier is called on the rendering thread each time a request's
+    // printer has turned Finished, so that a waiting worker needs no look at
+    // the clock. One owner at a time; removing it waits for a call in
+    // progress, and leaves a later owner's notifier alone.
+    void SetFinishedNotifier(const void* owner, std::function<void()> notifier);
+    void RemoveFinishedNotifier(const void* owner);
 
 private:
     void joinRenderThread();
@@ -67,4 +78,7 @@ private:
     std::thread m_thread;
     std::atomic<bool> m_rendering { false };
     std::atomic<bool> m_cancel { false };
+    std::mutex m_notifierLock;
+    const void* m_notifierOwner = nullptr;
+    std::function<void()> m_notifier;
 };

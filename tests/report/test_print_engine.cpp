@@ -77,12 +77,13 @@ class TestPrintEngine : public QObject
     // Runs a worker to its end with short waits. onProgress runs inside the
     // synchronized progress call.
     Run runEngine(int batchSize, int firstWaitMs = 30,
-                  const std::function<void(TPrintEngine*, TQuickRep&, int call)>& onProgress = {})
+                  const std::function<void(TPrintEngine*, TQuickRep&, int call)>& onProgress = {},
+                  int checkMs = 10)
     {
         Run run;
         const qsizetype before = m_cups->Jobs().size();
         TQuickRep rep(m_report);
-        QPointer<TPrintEngine> engine = new TPrintEngine(rep, firstWaitMs, 10);
+        QPointer<TPrintEngine> engine = new TPrintEngine(rep, firstWaitMs, checkMs);
         engine->BatchSize = batchSize;
         connect(engine, &TPrintEngine::ShowPrintProgress, this, [&](const QString& text) {
             // Delivered on this thread while the worker waits for it.
@@ -191,6 +192,19 @@ private slots:
         // The job handed over before Stop prints completely.
         QCOMPARE(run.jobs.first().Name, QStringLiteral("Нумерация с 1 по 10"));
         QCOMPARE(PrivateCups::PdfPageCount(run.jobs.first().DocumentPath), 10);
+    }
+
+    // The worker goes on when a job has reached the spool, not when a clock
+    // says to look: were it to look only every hour, this run would hang.
+    void nextJobFollowsTheLastAtOnce()
+    {
+        prepare(countUp(25, false));
+        const Run run = runEngine(10, 0, {}, 3600000);
+        QCOMPARE(run.error, QString());
+        QCOMPARE(run.progress, (QStringList{QStringLiteral("Отправлено на печать 33%"),
+                                            QStringLiteral("Отправлено на печать 66%"),
+                                            QStringLiteral("Отправлено на печать 100%")}));
+        QCOMPARE(run.jobs.size(), 3);
     }
 
     void closedTableSendsNothing()

@@ -364,6 +364,35 @@ private slots:
         const qsizetype sent = m_cups->Jobs().size() - before;
         QCOMPARE(sent, rep.ReportPrinter()->LastError().isEmpty() ? 1 : 0);
     }
+
+    // A print room's class of printers is listed with the queues and takes a
+    // job as a queue does, paper and copies included.
+    void classOfPrinters()
+    {
+        const QString lpadmin = QStringLiteral("/usr/sbin/lpadmin");
+        const QString room = QStringLiteral("Zifferon_Room");
+        for (const QString& member : {QStringLiteral("Zifferon_A"), QStringLiteral("Zifferon_C")})
+            PrivateCups::RunTool(lpadmin, {QStringLiteral("-p"), member, QStringLiteral("-c"), room});
+        PrivateCups::RunTool(QStringLiteral("/usr/sbin/cupsenable"), {room});
+        PrivateCups::RunTool(QStringLiteral("/usr/sbin/cupsaccept"), {room});
+        resetReport(2);
+        m_report.PrinterSettings.PrinterListIndex = 3;
+        m_report.PrinterSettings.Copies = 3;
+        TQuickRep rep(m_report);
+        const auto jobs = printAndCollect(rep);
+        const int pages = jobs.isEmpty() ? -1 : PrivateCups::PdfPageCount(jobs.first().DocumentPath);
+        // Removing the class purges its jobs.
+        PrivateCups::RunTool(lpadmin, {QStringLiteral("-x"), room});
+        QCOMPARE(rep.ReportPrinter()->PrinterName(), room);
+        QCOMPARE(rep.ReportPrinter()->LastError(), QString());
+        QCOMPARE(jobs.size(), 1);
+        QCOMPARE(jobs.first().Printer, room);
+        QCOMPARE(jobs.first().Name, QStringLiteral("Нумерация с 1 по 2"));
+        QCOMPARE(jobs.first().Copies, 3);
+        QCOMPARE(jobs.first().Media, QStringLiteral("A4"));
+        QCOMPARE(rep.ReportPrinter()->JobId(), jobs.first().Id);
+        QCOMPARE(pages, 2);
+    }
 };
 
 QTEST_MAIN(TestReportPrint)

@@ -68,7 +68,8 @@ void TMainForm::FormShow()
 void TMainForm::StartPause_ButtonClick()
 {
     if (StartPause_Button->text() != kStart) {
-        // Honoured by the worker at its next check; nothing is composed here.
+        // Honoured by the worker once the job's first wait is over; nothing
+        // is composed here.
         if (PrintEngine)
             PrintEngine->Stop();
         StartPause_Button->setEnabled(false);
