@@ -150,8 +150,10 @@ bool OutputFile::keep(const Kept& kept)
     // Only the superuser may give a file away; anyone may keep the group of
     // the old file when they belong to it.
     if ((kept.owner != ::geteuid() || kept.group != ::getegid())
-        && ::fchown(m_fd, kept.owner, kept.group) != 0)
-        (void)::fchown(m_fd, uid_t(-1), kept.group);
+        && ::fchown(m_fd, kept.owner, kept.group) != 0
+        && ::fchown(m_fd, uid_t(-1), kept.group) != 0) {
+        // Neither: the new file is the writer's, as any new file would be.
+    }
     if (::fchmod(m_fd, mode_t(kept.mode)) != 0)
         return failAndDrop();
     return true;

@@ -1,9 +1,9 @@
 #include "window/controls/TQuickRepPage.h"
 
-#include "window/dialogs/TQuickRepPageAccessible.h"
+#include "window/controls/TQuickRepPageAccessible.h"
 #include "window/controls/TSelectionShape.h"
 #include "window/controls/TcxLabel.h"
-#include "window/dialogs/TcxLabelAccessible.h"
+#include "window/controls/TcxLabelAccessible.h"
 
 #include <QAbstractScrollArea>
 #include <QAccessible>

@@ -1,4 +1,4 @@
-#include "window/dialogs/TQuickRepPageAccessible.h"
+#include "window/controls/TQuickRepPageAccessible.h"
 
 #include "window/controls/TQuickRepPage.h"
 #include "window/controls/TcxLabel.h"

@@ -2,7 +2,7 @@
 
 #include "window/controls/TQuickRepPage.h"
 #include "window/controls/TSelectionShape.h"
-#include "window/dialogs/TcxLabelAccessible.h"
+#include "window/controls/TcxLabelAccessible.h"
 
 #include <QAccessible>
 #include <QContextMenuEvent>

@@ -1,4 +1,4 @@
-#include "window/dialogs/TcxLabelAccessible.h"
+#include "window/controls/TcxLabelAccessible.h"
 
 #include "window/controls/TQuickRepPage.h"
 #include "window/controls/TcxLabel.h"
