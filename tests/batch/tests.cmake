@@ -39,3 +39,11 @@ if(TARGET zifferon-batch)
     ZIFFERON_BATCH_EXECUTABLE="$<TARGET_FILE:zifferon-batch>")
   add_dependencies(test_batch_print_faults zifferon-batch)
 endif()
+
+# print --follow and --report, through the executable.
+if(TARGET zifferon-batch)
+  add_unit_test(${CMAKE_CURRENT_LIST_DIR}/test_batch_follow.cpp batch)
+  target_compile_definitions(test_batch_follow PRIVATE
+    ZIFFERON_BATCH_EXECUTABLE="$<TARGET_FILE:zifferon-batch>")
+  add_dependencies(test_batch_follow zifferon-batch)
+endif()
