@@ -1,5 +1,6 @@
 #include "app/gui/TMainForm.h"
 #include "app/gui/TFormImageCommand.h"
+#include "app/gui/TJobsCommand.h"
 #include "app/gui/TPdfExportCommand.h"
 #include "app/gui/TSheetCommands.h"
 
@@ -68,4 +69,7 @@ void TMainForm::ConnectMenus()
     Print_Menu->insertActions(
         Reprint_Action, { SheetCommands->Preview_Action, PdfExportCommand->Export_Action });
     Print_Menu->insertSeparator(Reprint_Action);
+    // What became of the jobs, after what makes them.
+    Print_Menu->addSeparator();
+    JobsCommand = new TJobsCommand(this);
 }

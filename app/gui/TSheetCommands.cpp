@@ -1,5 +1,6 @@
 #include "app/gui/TSheetCommands.h"
 
+#include "app/gui/TJobsCommand.h"
 #include "app/gui/TMainForm.h"
 #include "app/gui/TPreview_Form.h"
 #include "app/gui/TSheetPreview_Form.h"
@@ -49,8 +50,11 @@ TSheetPreview_Form* TSheetCommands::ShowPreview()
 {
     if (m_form->PrintRunActive())
         return nullptr;
-    if (!m_preview)
+    if (!m_preview) {
         m_preview = new TSheetPreview_Form([this] { return ComposeRun(); }, m_form);
+        connect(m_preview, &TSheetPreview_Form::TrialJobHandedOver, this,
+            [this](const JobRecord& record) { m_form->JobsCommand->RecordTrial(record); });
+    }
     if (!m_preview->Compose())
         return nullptr;
     m_preview->show();
