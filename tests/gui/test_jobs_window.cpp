@@ -158,6 +158,12 @@ private slots:
         }
         QTRY_COMPARE(noticeLines(), expected);
         QCOMPARE(m_boxes, QStringList());
+        // The operator reads the boxes and comes back to the window.
+        for (QMessageBox* box :
+            MainForm->findChildren<QMessageBox*>(QStringLiteral("NotPrinted_Box")))
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        MainForm->activateWindow();
+        QTRY_VERIFY(MainForm->isActiveWindow());
 
         // The window's layout changes and is saved; the run keeps its own.
         F::TypeInto(MainForm->StartVal_Edit, QStringLiteral("900000"));
@@ -167,9 +173,9 @@ private slots:
         F::RunCommand(MainForm->N5);
         pickPrinter(QStringLiteral("Zifferon_A"));
 
-        // The box took the focus; the operator comes back to the window.
+        // Shortcuts reach the active window only.
         MainForm->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(MainForm));
+        QTRY_VERIFY(MainForm->isActiveWindow());
         QTest::keyClick(MainForm, Qt::Key_J, Qt::ControlModifier);
         TJobs_Form* form = MainForm->JobsCommand->Form();
         QVERIFY(form && form->isVisible());
