@@ -50,7 +50,7 @@ QString BatchOptions::Usage()
         "       zifferon-batch compose LAYOUT.zif --pages N [--reverse] [--from N] [--to N]\n"
         "       zifferon-batch print   LAYOUT.zif --pages N [--copies N] [--printer NAME]\n"
         "                              [--reverse] [--single-job] [--from N] [--to N]\n"
-        "                              [--wait SECONDS]\n"
+        "                              [--wait SECONDS] [--follow] [--report FILE.csv]\n"
         "       zifferon-batch export  LAYOUT.zif --pages N [--reverse] [--from N] [--to N]\n"
         "                              --output FILE.pdf\n"
         "       zifferon-batch advance LAYOUT.zif --pages N [--output FILE.zif]\n"
@@ -83,10 +83,16 @@ QString BatchOptions::Usage()
         "         out). Sheet numbers are positions in the run as printed.\n"
         "--wait SECONDS  print's wait after each job before the spooler is asked,\n"
         "         0 to 3600, 10 unless given\n"
+        "--follow  after the last job, follow print's jobs at the scheduler to their\n"
+        "         end, each change on standard error; exit 1 with one line per job\n"
+        "         that was cancelled or aborted, naming its sheets\n"
+        "--report FILE.csv  write print's jobs as CSV when it ends: one row per job\n"
+        "         and element, with the sheets, the numbers and the last state seen\n"
         "\n"
         "N and K are whole numbers from 1 to 10000. Exit codes: 0 done, 1 a layout,\n"
         "composition or print failure (one line on standard error, the error\n"
-        "box's text), 2 a usage error, 130 a print stopped by Ctrl-C.\n");
+        "box's text; with --follow, sheets not printed), 2 a usage error, 130 a\n"
+        "print stopped by Ctrl-C.\n");
 }
 
 BatchOptions BatchOptions::Parse(const QStringList& args)
@@ -158,6 +164,12 @@ BatchOptions BatchOptions::Parse(const QStringList& args)
             options.printer = valueOf(arg);
             if (options.printer.isEmpty())
                 throw UsageError { QStringLiteral("--printer needs a printer name") };
+        } else if (arg == QLatin1String("--follow") && printOnly) {
+            options.follow = true;
+        } else if (arg == QLatin1String("--report") && printOnly) {
+            options.report = valueOf(arg);
+            if (options.report.isEmpty())
+                throw UsageError { QStringLiteral("--report needs a file name") };
         } else if (arg == QLatin1String("--single-job") && printOnly) {
             options.singleJob = true;
         } else if (arg == QLatin1String("--per-ticket") && stackOnly) {

@@ -23,6 +23,8 @@ struct BatchOptions
     int fromSheet = 0;
     int toSheet = 0;
     int waitSeconds = -1; // print's wait after each job; -1: the program's own
+    bool follow = false; // print follows its jobs at the scheduler to their end
+    QString report; // print writes its jobs there as CSV; empty: no report
 
     struct UsageError
     {

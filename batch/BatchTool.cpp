@@ -56,7 +56,7 @@ int BatchTool::Run(const QStringList& args)
         command = std::make_unique<ComposeCommand>();
         break;
     case BatchOptions::Command::Print:
-        command = std::make_unique<PrintCommand>(m_firstWaitMs, m_checkMs);
+        command = std::make_unique<PrintCommand>(m_firstWaitMs, m_checkMs, m_followMs);
         break;
     case BatchOptions::Command::Export:
         command = std::make_unique<ExportCommand>();

@@ -15,6 +15,8 @@ public:
 
     // The worker's waits for print; the program keeps 10000 ms and 100 ms.
     void SetPrintWaits(int firstWaitMs, int checkMs);
+    // How often print --follow asks the scheduler; the program keeps 2000 ms.
+    void SetFollowPeriod(int periodMs) { m_followMs = periodMs; }
 
     // args without the program name.
     int Run(const QStringList& args);
@@ -25,4 +27,5 @@ private:
     bool m_errIsTerminal;
     int m_firstWaitMs = 10000;
     int m_checkMs = 100;
+    int m_followMs = 2000;
 };

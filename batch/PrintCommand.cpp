@@ -1,6 +1,8 @@
 #include "batch/PrintCommand.h"
 
 #include "model/Exceptions.h"
+#include "report/JobFollower.h"
+#include "report/JobReport.h"
 #include "report/PrinterList.h"
 #include "report/TPrintEngine.h"
 #include "report/TQuickRep.h"
@@ -12,9 +14,24 @@
 #include <QPointer>
 #include <memory>
 
-PrintCommand::PrintCommand(int firstWaitMs, int checkMs)
+namespace {
+
+// One line per change of a followed job.
+QByteArray ChangeLine(const JobRecord& record)
+{
+    return QStringLiteral("%1 (задание %2, %3): %4\n")
+        .arg(record.Title)
+        .arg(record.JobId)
+        .arg(record.Printer, record.StateText())
+        .toUtf8();
+}
+
+} // namespace
+
+PrintCommand::PrintCommand(int firstWaitMs, int checkMs, int followMs)
     : m_firstWaitMs(firstWaitMs)
     , m_checkMs(checkMs)
+    , m_followMs(followMs)
 {
 }
 
@@ -61,7 +78,23 @@ int PrintCommand::Execute(const BatchOptions& options, const BatchIo& io)
     bool interrupted = false;
     InterruptWatch interrupt;
 
+    // Every job the spooler took, as it was handed over.
+    std::vector<JobRecord> records;
     QPointer<TPrintEngine> engine = owned.release(); // frees itself once it has ended
+    QObject::connect(engine, &TPrintEngine::JobHandedOver, &loop,
+        [&](int first, int last, const QString& title, int jobId, const QString& printer) {
+            JobRecord record;
+            record.Run = 1;
+            record.Title = title;
+            record.Printer = printer;
+            record.JobId = jobId;
+            record.FirstSheet = first;
+            record.LastSheet = last;
+            record.Copies = report.PrinterSettings.Copies;
+            record.Elements = JobRecord::ElementsOf(table, first, last);
+            record.HandedOver = QDateTime::currentDateTime();
+            records.push_back(std::move(record));
+        });
     QObject::connect(engine, &TPrintEngine::ShowPrintProgress, &loop,
         [&](const QString& text) { progress.Show(engine->Progress, text); });
     QObject::connect(
@@ -88,7 +121,40 @@ int PrintCommand::Execute(const BatchOptions& options, const BatchIo& io)
     // The job handed over before Stop prints to its end.
     rep.WaitForRendering();
 
+    bool notPrinted = false;
+    if (options.follow && !interrupted && !records.empty()) {
+        JobFollower follower(m_followMs);
+        for (JobRecord& record : records)
+            follower.Add(std::move(record));
+        QObject::connect(&follower, &JobFollower::Polled, &loop, [&](const QList<int>& changed) {
+            for (int index : changed)
+                io.err.write(ChangeLine(follower.Records()[std::size_t(index)]));
+        });
+        QObject::connect(&follower, &JobFollower::SilenceChanged, &loop, [&](const QString& text) {
+            if (!text.isEmpty())
+                io.err.write(QStringLiteral("%1; asking again\n").arg(text).toUtf8());
+        });
+        QObject::connect(&follower, &JobFollower::Finished, &loop, &QEventLoop::quit);
+        // Ctrl-C quits the loop and leaves the jobs to print.
+        if (!follower.AllEnded())
+            loop.exec();
+        records = follower.Records();
+        for (const JobRecord& record : records)
+            notPrinted = notPrinted || record.NotPrinted();
+    }
+
+    if (!options.report.isEmpty())
+        JobReport::Write(options.report, records);
     if (!error.isEmpty())
         throw EPrinterError(error);
-    return interrupted ? BatchTool::Interrupted : BatchTool::Done;
+    if (interrupted)
+        return BatchTool::Interrupted;
+    if (notPrinted) {
+        for (const JobRecord& record : records) {
+            if (record.NotPrinted())
+                io.err.write((record.NotPrintedLine() + QLatin1Char('\n')).toUtf8());
+        }
+        return BatchTool::Failed;
+    }
+    return BatchTool::Done;
 }

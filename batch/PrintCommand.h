@@ -7,11 +7,17 @@
 // ends the run at once and the command returns 130: the jobs the scheduler
 // accepted print, the one in flight is not sent. Needs a Qt application
 // object (offscreen will do).
+//
+// --follow then follows the jobs at the scheduler until each has ended, a
+// line on standard error for every change, and returns 1 with a line per job
+// cancelled or aborted; Ctrl-C stops following at once (130), the jobs print
+// on. --report writes the jobs as CSV as the command ends, with the states
+// last seen.
 class PrintCommand : public BatchCommand
 {
 public:
     // The worker's waits; the program keeps 10000 ms and 100 ms.
-    explicit PrintCommand(int firstWaitMs = 10000, int checkMs = 100);
+    explicit PrintCommand(int firstWaitMs = 10000, int checkMs = 100, int followMs = 2000);
 
     int Execute(const BatchOptions& options, const BatchIo& io) override;
 
@@ -22,4 +28,5 @@ public:
 private:
     int m_firstWaitMs;
     int m_checkMs;
+    int m_followMs;
 };

@@ -25,6 +25,16 @@ void applyTestWaits(BatchTool& tool)
         tool.SetPrintWaits(first, check);
 }
 
+// ZIFFERON_BATCH_FOLLOW_MS=PERIOD shortens print --follow's period, for the
+// tests as well.
+void applyTestFollowPeriod(BatchTool& tool)
+{
+    bool ok = false;
+    const int period = qEnvironmentVariableIntValue("ZIFFERON_BATCH_FOLLOW_MS", &ok);
+    if (ok && period > 0)
+        tool.SetFollowPeriod(period);
+}
+
 // Standard error carries exactly the error box's line or the progress; Qt's own
 // notes (a missing XDG_RUNTIME_DIR under offscreen and the like) would break
 // that, so only its critical messages get through.
@@ -56,6 +66,7 @@ int main(int argc, char* argv[])
 
     BatchTool tool(out, err, ::isatty(STDERR_FILENO) == 1);
     applyTestWaits(tool);
+    applyTestFollowPeriod(tool);
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << DecodeFileName(argv[i]); // file names may be any bytes

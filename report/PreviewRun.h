@@ -44,6 +44,8 @@ public:
     void StartTrialPrint(int sheet);
     bool TrialPrinting() const { return m_quickRep.IsRendering(); }
     std::shared_ptr<TQRPrinter> TrialPrinter() const { return m_quickRep.ReportPrinter(); }
+    // The run's page table, one row per sheet.
+    const TClientDataSet& Table() const { return m_table; }
 
 private:
     TClientDataSet m_table;

@@ -106,6 +106,9 @@ bool TPrintEngine::jobEnded(const PrintPlan::Job& job, bool& shown)
         m_error = error;
     } else if (!shown) {
         shown = true;
+        if (printer->JobId() > 0)
+            emit JobHandedOver(
+                job.First, job.Last, job.Title, printer->JobId(), printer->PrinterName());
         Progress = job.Progress;
         showProgress(PrintPlan::ProgressText(Progress));
     }

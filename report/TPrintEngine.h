@@ -37,6 +37,7 @@ public:
     // Honoured at once after a job's first wait, at its end during it; the
     // job already handed over prints to its end. Any thread.
     void Stop();
+    bool StopRequested() const { return m_stop.load(); }
 
     // Ends the run at once, for the program's exit: stops, wakes every wait,
     // waits up to timeoutMs for the run body and then abandons the render in
@@ -52,6 +53,11 @@ signals:
     // On the owner's thread after the run body has ended for any reason; the
     // reason when a job could not be sent or the run failed, else empty.
     void Terminated(const QString& errorMessage);
+    // From the worker thread, once the spooler has taken a job: its sheets of
+    // the run, its title, the scheduler's job id and the printer. Comes before
+    // Terminated to a receiver on the owner's thread.
+    void JobHandedOver(
+        int firstSheet, int lastSheet, const QString& title, int jobId, const QString& printer);
 
 protected:
     void run() override;

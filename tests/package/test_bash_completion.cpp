@@ -50,7 +50,7 @@ void TestBashCompletion::initTestCase()
         QSKIP("bash-completion is not installed");
     QVERIFY2(m_cups.Start(), qPrintable(m_cups.ErrorString()));
     QVERIFY(m_dir.isValid());
-    for (const char* name : { "a.zif", "b.zif", "notes.txt", "run.pdf", "a.zif.bak" }) {
+    for (const char* name : { "a.zif", "b.zif", "notes.txt", "run.pdf", "jobs.csv", "a.zif.bak" }) {
         QFile file(m_dir.filePath(QString::fromLatin1(name)));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
@@ -77,12 +77,13 @@ void TestBashCompletion::completes_data()
                                       << QStringList { "--from", "--help", "--pages", "--reverse",
                                              "--to" };
     QTest::newRow("print: options") << QStringList { "print", "a.zif", "" }
-                                    << QStringList { "--copies", "--from", "--help", "--pages",
-                                           "--printer", "--reverse", "--single-job", "--to", "--wait" };
+                                    << QStringList { "--copies", "--follow", "--from", "--help", "--pages",
+                                           "--printer", "--report", "--reverse", "--single-job", "--to",
+                                           "--wait" };
     QTest::newRow("print: options given are not offered again")
         << QStringList { "print", "a.zif", "--reverse", "--pages", "5", "--" }
-        << QStringList { "--copies", "--from", "--help", "--printer", "--single-job", "--to",
-               "--wait" };
+        << QStringList { "--copies", "--follow", "--from", "--help", "--printer", "--report",
+               "--single-job", "--to", "--wait" };
     QTest::newRow("export: options") << QStringList { "export", "a.zif",
         "--" } << QStringList { "--from", "--help", "--output", "--pages", "--reverse", "--to" };
     QTest::newRow("advance: options")
@@ -99,6 +100,10 @@ void TestBashCompletion::completes_data()
                                     << QStringList { "office", "office_2" };
     QTest::newRow("output: PDF files")
         << QStringList { "export", "a.zif", "--output", "" } << QStringList { "forms", "run.pdf" };
+    QTest::newRow("report: CSV files")
+        << QStringList { "print", "a.zif", "--report", "" } << QStringList { "forms", "jobs.csv" };
+    QTest::newRow("print: layout after a report")
+        << QStringList { "print", "--report", "jobs.csv", "" } << layouts;
     QTest::newRow("count: nothing offered")
         << QStringList { "print", "a.zif", "--copies", "" } << QStringList {};
     QTest::newRow("stack: options") << QStringList { "stack", "a.zif", "--" }

@@ -24,6 +24,27 @@ const QString kCupsd = QStringLiteral("/usr/sbin/cupsd");
 const QString kLpadmin = QStringLiteral("/usr/sbin/lpadmin");
 const QString kCupsReject = QStringLiteral("/usr/sbin/cupsreject");
 const QString kCupsAccept = QStringLiteral("/usr/sbin/cupsaccept");
+const QString kCupsDisable = QStringLiteral("/usr/sbin/cupsdisable");
+const QString kCupsEnable = QStringLiteral("/usr/sbin/cupsenable");
+const QString kCancel = QStringLiteral("/usr/bin/cancel");
+const QString kSystemServerBin = QStringLiteral("/usr/lib/cups");
+const QString kFailBackend = QStringLiteral("zifferon-fail");
+
+// The backend of the failing queues. It runs as the scheduler's unprivileged
+// user, reads the titles to fail from the queue's list and fails those jobs
+// with a reason of its own, which the scheduler shows as the job's message.
+const char kFailBackendScript[] = R"(#!/bin/sh
+if [ $# -eq 0 ]; then
+    echo 'direct zifferon-fail "Unknown" "Zifferon test failures"'
+    exit 0
+fi
+if [ -n "$6" ]; then cat "$6" >/dev/null; else cat >/dev/null; fi
+if grep -qxF -- "$3" "%1/fail/$PRINTER" 2>/dev/null; then
+    echo "ERROR: Paper jam in tray 1" >&2
+    exit 1
+fi
+exit 0
+)";
 
 bool writeText(const QString& path, const QString& text)
 {
@@ -96,6 +117,7 @@ bool PrivateCups::writeConfiguration()
     files += QStringLiteral("AccessLog %1\n").arg(root.filePath(QStringLiteral("log/access_log")));
     files += QStringLiteral("ErrorLog %1\n").arg(root.filePath(QStringLiteral("log/error_log")));
     files += QStringLiteral("PageLog %1\n").arg(root.filePath(QStringLiteral("log/page_log")));
+    files += QStringLiteral("ServerBin %1\n").arg(root.filePath(QStringLiteral("serverbin")));
     files += QStringLiteral("FileDevice Yes\nSandboxing Relaxed\n");
     if (geteuid() == 0) {
         files += QStringLiteral("SystemGroup root\n");
@@ -133,8 +155,36 @@ bool PrivateCups::writeConfiguration()
         "  SubscriptionPrivateAccess all\n  SubscriptionPrivateValues none\n"
         "  <Limit All>\n    Order deny,allow\n  </Limit>\n"
         "</Policy>\n");
-    return writeText(root.filePath(QStringLiteral("cups-files.conf")), files)
+    return writeServerBin() && writeText(root.filePath(QStringLiteral("cups-files.conf")), files)
         && writeText(root.filePath(QStringLiteral("cupsd.conf")), conf);
+}
+
+bool PrivateCups::writeServerBin()
+{
+    // The system's filters and backends, by links, and our failing backend
+    // beside them. The scheduler runs programs only from folders and files
+    // that nobody but their owner may write.
+    const QDir root(m_dir->path());
+    const QDir system(kSystemServerBin);
+    const QString bin = root.filePath(QStringLiteral("serverbin"));
+    const QString backends = bin + QStringLiteral("/backend");
+    if (!QDir().mkpath(backends) || !QDir().mkpath(root.filePath(QStringLiteral("fail"))))
+        return false;
+    const auto publicDir = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+        | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    QFile::setPermissions(bin, publicDir);
+    QFile::setPermissions(backends, publicDir);
+    QFile::setPermissions(root.filePath(QStringLiteral("fail")), publicDir);
+    for (const QString& entry : system.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (entry != QLatin1String("backend"))
+            QFile::link(system.filePath(entry), bin + QLatin1Char('/') + entry);
+    }
+    const QDir systemBackends(system.filePath(QStringLiteral("backend")));
+    for (const QString& entry : systemBackends.entryList(QDir::Files | QDir::System))
+        QFile::link(systemBackends.filePath(entry), backends + QLatin1Char('/') + entry);
+    const QString script = backends + QLatin1Char('/') + kFailBackend;
+    return writeText(script, QString::fromUtf8(kFailBackendScript).arg(root.path()))
+        && QFile::setPermissions(script, publicDir);
 }
 
 bool PrivateCups::Start()
@@ -341,6 +391,37 @@ bool PrivateCups::ClearDefaultPrinter()
     const QString name = m_defaultPrinter;
     m_defaultPrinter.clear();
     return RemovePrinter(name) && AddPrinter(name);
+}
+
+bool PrivateCups::AddFailingPrinter(const QString& name, const QStringList& failTitles)
+{
+    return SetFailingTitles(name, failTitles)
+        && run(kLpadmin, {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+                          kFailBackend + QStringLiteral(":/"), QStringLiteral("-o"),
+                          QStringLiteral("printer-error-policy=abort-job")});
+}
+
+bool PrivateCups::SetFailingTitles(const QString& name, const QStringList& failTitles)
+{
+    const QString list = m_dir->filePath(QStringLiteral("fail/%1").arg(name));
+    return writeText(list, failTitles.join(QLatin1Char('\n')) + QLatin1Char('\n'))
+        && QFile::setPermissions(list, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                           | QFile::ReadOther);
+}
+
+bool PrivateCups::DisablePrinter(const QString& name, const QString& reason)
+{
+    return run(kCupsDisable, {QStringLiteral("-r"), reason, name});
+}
+
+bool PrivateCups::EnablePrinter(const QString& name)
+{
+    return run(kCupsEnable, {name});
+}
+
+bool PrivateCups::CancelJob(int jobId)
+{
+    return run(kCancel, {QString::number(jobId)});
 }
 
 bool PrivateCups::RejectJobs(const QString& name)

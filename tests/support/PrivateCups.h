@@ -70,6 +70,18 @@ public:
     bool SetDefaultPrinter(const QString& name);
     // The scheduler names no default printer afterwards; the printers stay.
     bool ClearDefaultPrinter();
+    // A raw queue whose device is a backend of our own: it takes every job
+    // but those titled as one of failTitles, for which it fails (exit 1), and
+    // the queue's error policy abort-job aborts just those jobs. The titles
+    // can be changed later with SetFailingTitles.
+    bool AddFailingPrinter(const QString& name, const QStringList& failTitles);
+    bool SetFailingTitles(const QString& name, const QStringList& failTitles);
+    // cupsdisable -r reason / cupsenable: the queue keeps taking jobs, which
+    // wait until it is enabled again.
+    bool DisablePrinter(const QString& name, const QString& reason);
+    bool EnablePrinter(const QString& name);
+    // cancel JOB, as an operator would.
+    bool CancelJob(int jobId);
     // The printer stays listed but refuses new jobs.
     bool RejectJobs(const QString& name);
     bool AcceptJobs(const QString& name);
@@ -99,6 +111,7 @@ private:
     bool startDaemon();
     bool run(const QString& program, const QStringList& args, QString* output = nullptr) const;
     bool writeConfiguration();
+    bool writeServerBin();
 
     QStringList m_printers;
     QString m_defaultPrinter;

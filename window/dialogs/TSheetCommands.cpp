@@ -1,5 +1,6 @@
 #include "window/dialogs/TSheetCommands.h"
 
+#include "window/dialogs/TJobsCommand.h"
 #include "window/main_form/TMainForm.h"
 #include "window/dialogs/TPreview_Form.h"
 #include "window/dialogs/TSheetPreview_Form.h"
@@ -49,8 +50,11 @@ TSheetPreview_Form* TSheetCommands::ShowPreview()
 {
     if (m_form->PrintRunActive())
         return nullptr;
-    if (!m_preview)
+    if (!m_preview) {
         m_preview = new TSheetPreview_Form([this] { return ComposeRun(); }, m_form);
+        connect(m_preview, &TSheetPreview_Form::TrialJobHandedOver, this,
+            [this](const JobRecord& record) { m_form->JobsCommand->RecordTrial(record); });
+    }
     if (!m_preview->Compose())
         return nullptr;
     m_preview->show();

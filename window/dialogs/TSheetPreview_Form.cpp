@@ -212,6 +212,7 @@ void TSheetPreview_Form::PrintSheet_ButtonClick()
     if (!TApplication::ShowingFailure([this] { m_run->StartTrialPrint(Sheet()); }))
         return;
     m_trialRun = m_run.get();
+    m_trialSheet = Sheet();
     m_trialCheck->start();
     updateControls();
     checkTrialPrint();
@@ -223,6 +224,15 @@ void TSheetPreview_Form::checkTrialPrint()
     if (printer && printer->PrintStatus() != TQRPrinter::StatusFinished)
         return;
     m_trialCheck->stop();
+    if (printer && printer->LastError().isEmpty() && printer->JobId() > 0) {
+        JobRecord record;
+        record.Title = PreviewRun::TrialTitle(m_trialSheet);
+        record.Printer = printer->PrinterName();
+        record.JobId = printer->JobId();
+        record.FirstSheet = record.LastSheet = m_trialSheet;
+        record.Elements = JobRecord::ElementsOf(m_trialRun->Table(), m_trialSheet, m_trialSheet);
+        emit TrialJobHandedOver(record);
+    }
     m_trialRun = nullptr;
     m_retired.reset();
     updateControls();

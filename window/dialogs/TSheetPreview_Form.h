@@ -1,5 +1,7 @@
 #pragma once
 
+#include "report/JobRecord.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -54,6 +56,8 @@ protected:
 signals:
     // A trial sheet was handed to the spooler (job id) or failed (0).
     void TrialPrintFinished(int jobId);
+    // The spooler took a trial sheet: its job, with the numbers it carries.
+    void TrialJobHandedOver(const JobRecord& record);
 
 private:
     void PrintSheet_ButtonClick();
@@ -67,6 +71,7 @@ private:
     // The run whose trial sheet is being handed over, and the one kept for
     // it after a fresh composition replaced it.
     const PreviewRun* m_trialRun = nullptr;
+    int m_trialSheet = 0;
     std::unique_ptr<PreviewRun> m_retired;
     QTimer* m_trialCheck = nullptr;
 };

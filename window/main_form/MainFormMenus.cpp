@@ -1,5 +1,6 @@
 #include "window/main_form/TMainForm.h"
 #include "window/dialogs/TFormImageCommand.h"
+#include "window/dialogs/TJobsCommand.h"
 #include "window/dialogs/TPdfExportCommand.h"
 #include "window/dialogs/TSheetCommands.h"
 
@@ -68,4 +69,7 @@ void TMainForm::ConnectMenus()
     Print_Menu->insertActions(
         Reprint_Action, { SheetCommands->Preview_Action, PdfExportCommand->Export_Action });
     Print_Menu->insertSeparator(Reprint_Action);
+    // What became of the jobs, after what makes them.
+    Print_Menu->addSeparator();
+    JobsCommand = new TJobsCommand(this);
 }

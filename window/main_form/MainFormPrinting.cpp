@@ -1,4 +1,5 @@
 #include "window/TApplication.h"
+#include "window/dialogs/TJobsCommand.h"
 #include "window/main_form/TMainForm.h"
 #include "window/dialogs/TPreview_Form.h"
 #include "window/controls/TStatusBar.h"
@@ -78,13 +79,27 @@ void TMainForm::StartPause_ButtonClick()
     StartPrintRun(1, 0);
 }
 
+RunSettings TMainForm::CurrentRunSettings() const
+{
+    return { Zalt_QuickRep->Snapshot(), PageCount_sSpinEdit->Value(), CopyCount_sSpinEdit->Value(),
+        ReverseMode_CheckBox->isChecked(), SingleTaskPrinting_CheckBox->isChecked() };
+}
+
 void TMainForm::StartPrintRun(int firstSheet, int lastSheet)
 {
-    if (PrintRunActive() || StartPause_Button->text() != kStart)
-        return;
+    StartPrintRun(CurrentRunSettings(), firstSheet, lastSheet);
+}
 
-    TApplication::ShowingFailure([this, firstSheet, lastSheet] {
-        PreparePrintData();
+bool TMainForm::StartPrintRun(const RunSettings& run, int firstSheet, int lastSheet)
+{
+    if (PrintRunActive() || StartPause_Button->text() != kStart)
+        return false;
+
+    bool started = false;
+    TApplication::ShowingFailure([this, &run, firstSheet, lastSheet, &started] {
+        ::PreparePrintData(run.Layout.Page, Zalt_QuickRep->PrinterSettings.PrinterListIndex,
+            run.Layout.Elements, run.Pages, run.Copies, run.Reverse, Preview_Form->QuickRep,
+            Data_ClientDataSet);
         Preview_Form->QuickRep.PrinterSettings.PrinterListIndex
             = Zalt_QuickRep->PrinterSettings.PrinterListIndex;
 
@@ -93,7 +108,7 @@ void TMainForm::StartPrintRun(int firstSheet, int lastSheet)
             [this](const QString& text) { StatusBar->SetPanelText(1, text); });
         connect(PrintEngine, &TPrintEngine::Terminated, this,
             [this](const QString& errorMessage) { PrintEngineTerminated(errorMessage); });
-        if (SingleTaskPrinting_CheckBox->isChecked()) {
+        if (run.SingleJob) {
             try {
                 PrintEngine->BatchSize = Data_ClientDataSet.RecordCount();
             } catch (...) {
@@ -104,10 +119,22 @@ void TMainForm::StartPrintRun(int firstSheet, int lastSheet)
         }
         PrintEngine->FirstSheet = firstSheet;
         PrintEngine->LastSheet = lastSheet;
+        // Every job the run hands over is kept with the run's settings; the
+        // page table holds the run's numbers until the run has ended.
+        const int runNumber = JobsCommand->BeginRun(run);
+        const int copies = Preview_Form->QuickRep.PrinterSettings.Copies;
+        connect(PrintEngine, &TPrintEngine::JobHandedOver, JobsCommand,
+            [this, runNumber, copies](
+                int first, int last, const QString& title, int jobId, const QString& printer) {
+                JobsCommand->RecordJob(
+                    runNumber, first, last, title, jobId, printer, copies, Data_ClientDataSet);
+            });
         PrintEngine->start();
         StartPause_Button->setText(kStop);
+        started = true;
     });
     UpdatePrintCommands();
+    return started;
 }
 
 void TMainForm::PrintEngineTerminated(const QString& errorMessage)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "printing/PrintReport.h"
+#include "printing/RunSettings.h"
 #include "printing/TClientDataSet.h"
 #include "report/TQuickRep.h"
 
@@ -101,6 +102,8 @@ public:
     class TSheetCommands* SheetCommands = nullptr;
     class TPdfExportCommand* PdfExportCommand = nullptr;
     class TFormImageCommand* FormImageCommand = nullptr;
+    // The jobs handed over, followed at the scheduler.
+    class TJobsCommand* JobsCommand = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QAction* N1 = nullptr;
     // The desktop's keys for Новый, Сохранить and Загрузить: actions of the
@@ -169,6 +172,11 @@ public:
     // Start over sheets firstSheet..lastSheet of the run only (a reprint);
     // lastSheet 0: the whole run, as Start.
     void StartPrintRun(int firstSheet, int lastSheet);
+    // The same for a run started with the given settings instead of the
+    // window's, on the printer chosen now; true when the worker started.
+    bool StartPrintRun(const RunSettings& run, int firstSheet, int lastSheet);
+    // What Start would print now.
+    RunSettings CurrentRunSettings() const;
     // Ends a run at once, for the program's exit: the worker and the job it
     // renders are abandoned, nothing more reaches the spooler.
     void AbandonPrintRun();

@@ -1,0 +1,104 @@
+#include "report/JobRecord.h"
+
+#include "printing/TClientDataSet.h"
+
+bool JobRecord::HasEnded() const
+{
+    return JobState == State::Completed || JobState == State::Cancelled
+        || JobState == State::Aborted;
+}
+
+bool JobRecord::NotPrinted() const
+{
+    return JobState == State::Cancelled || JobState == State::Aborted;
+}
+
+namespace {
+QString WithReason(const QString& words, const QString& reason)
+{
+    return reason.isEmpty() ? words : words + QStringLiteral(": ") + reason;
+}
+} // namespace
+
+QString JobRecord::StateText() const
+{
+    QString text;
+    switch (JobState) {
+    case State::Unknown:
+        text = QStringLiteral("передано");
+        break;
+    case State::Pending:
+        text = PrinterStopped ? WithReason(QStringLiteral("принтер остановлен"), PrinterReason)
+                              : QStringLiteral("в очереди");
+        break;
+    case State::Held:
+        text = WithReason(QStringLiteral("удержано"), Reason);
+        break;
+    case State::Processing:
+        text = QStringLiteral("печатается");
+        break;
+    case State::Stopped:
+        text = WithReason(
+            QStringLiteral("принтер остановлен"), Reason.isEmpty() ? PrinterReason : Reason);
+        break;
+    case State::Cancelled:
+        text = QStringLiteral("отменено");
+        break;
+    case State::Aborted:
+        text = WithReason(QStringLiteral("прервано"), Reason);
+        break;
+    case State::Completed:
+        text = QStringLiteral("напечатано");
+        break;
+    }
+    // What the printer says it got through, beside a job that did not end well;
+    // the whole job still counts as not printed.
+    if (NotPrinted() && SheetsCompleted > 0)
+        text += QStringLiteral("; принтер сообщил %1 из %2 листов")
+                    .arg(SheetsCompleted)
+                    .arg(SheetCount() * Copies);
+    return text;
+}
+
+QString JobRecord::SheetRange() const
+{
+    return QStringLiteral("%1–%2").arg(FirstSheet).arg(LastSheet);
+}
+
+QString JobRecord::NotPrintedText() const
+{
+    return QStringLiteral("Не напечатаны листы %1 (задание «%2» на принтере %3 %4)")
+        .arg(SheetRange(), Title, Printer, StateText());
+}
+
+QString JobRecord::NotPrintedLine() const
+{
+    QString outcome
+        = JobState == State::Aborted ? QStringLiteral("aborted") : QStringLiteral("cancelled");
+    if (!Reason.isEmpty())
+        outcome += QStringLiteral(" (%1)").arg(Reason);
+    if (SheetsCompleted > 0)
+        outcome += QStringLiteral("; the printer reported %1 of %2 sheets")
+                       .arg(SheetsCompleted)
+                       .arg(SheetCount() * Copies);
+    return QStringLiteral("Sheets %1 were not printed: job %2 %3")
+        .arg(SheetRange())
+        .arg(JobId)
+        .arg(outcome);
+}
+
+std::vector<JobRecord::Element> JobRecord::ElementsOf(
+    const TClientDataSet& table, int first, int last)
+{
+    std::vector<Element> elements;
+    if (!table.Active() || first < 1 || last > table.RecordCount() || first > last)
+        return elements;
+    const QStringList& tags = table.FieldDefs();
+    for (const QString& tag : tags) {
+        const int column = table.ColumnIndex(tag);
+        if (column < 0)
+            continue;
+        elements.push_back({ tag, table.Cell(first - 1, column), table.Cell(last - 1, column) });
+    }
+    return elements;
+}

@@ -1,0 +1,197 @@
+#include "report/JobQuery.h"
+#include "tests/support/BatchProcess.h"
+#include "tests/support/CsvRows.h"
+#include "tests/support/PrivateCups.h"
+#include "tests/support/TestFiles.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <csignal>
+#include <memory>
+
+// print --follow and --report through the real executable: the exit code,
+// the lines naming the sheets not printed, Ctrl-C while following, and the
+// report read back as CSV.
+class TestBatchFollow : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<PrivateCups> m_cups;
+    QTemporaryDir m_dir;
+
+    void start(QProcess& process, const QStringList& args)
+    {
+        BatchRunOptions options = BatchRunOptions::Waits(QStringLiteral("0,10"));
+        options.environment.insert(QStringLiteral("ZIFFERON_BATCH_FOLLOW_MS"), QStringLiteral("50"));
+        QVERIFY(BatchProcess::Start(process, args, options));
+    }
+
+    QStringList print(const QString& printer, int pages, int* exitCode, const QString& report)
+    {
+        QProcess process;
+        start(process,
+            { "print", TestFiles::Fixture("example_a4.zif"), "--pages", QString::number(pages),
+                "--printer", printer, "--follow", "--report", report });
+        if (!process.waitForFinished(120000))
+            return {};
+        *exitCode = process.exitCode();
+        return QString::fromUtf8(process.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+    }
+
+    // The report's rows after its header, and each job's state by job id.
+    static QList<QStringList> reportRows(const QString& path)
+    {
+        QList<QStringList> rows;
+        if (!CsvRows::Parse(TestFiles::ReadAll(path), &rows) || rows.isEmpty())
+            return {};
+        return rows.mid(1);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_cups = std::make_unique<PrivateCups>();
+        QVERIFY2(m_cups->Start(), qPrintable(m_cups->ErrorString()));
+        QVERIFY2(m_cups->AddFailingPrinter(
+                     QStringLiteral("Fail"), { QStringLiteral("Нумерация с 11 по 20") }),
+            qPrintable(m_cups->ErrorString()));
+    }
+
+    void cleanupTestCase() { m_cups.reset(); }
+
+    // Every job completed: exit 0, a line for each job's end, the report
+    // holds every job with its numbers and its final state.
+    void everyJobPrinted()
+    {
+        const qsizetype before = m_cups->Jobs().size();
+        const QString report = m_dir.filePath(QStringLiteral("done.csv"));
+        int code = -1;
+        const QStringList lines = print(QStringLiteral("Zifferon_A"), 25, &code, report);
+        QCOMPARE(code, 0);
+        const QList<PrivateCups::Job> jobs = m_cups->Jobs().mid(before);
+        QCOMPARE(jobs.size(), 3);
+        for (const PrivateCups::Job& job : jobs) {
+            const QString done = QStringLiteral("%1 (задание %2, Zifferon_A): напечатано")
+                                     .arg(job.Name)
+                                     .arg(job.Id);
+            QVERIFY2(lines.contains(done), qPrintable(lines.join('\n')));
+        }
+        const QList<QStringList> rows = reportRows(report);
+        QVERIFY(!rows.isEmpty());
+        QCOMPARE(rows.size() % 3, 0); // one row per job and element
+        QSet<QString> ids;
+        for (const QStringList& row : rows) {
+            QCOMPARE(row.size(), 13);
+            QCOMPARE(row[10], QStringLiteral("напечатано"));
+            QVERIFY(!row[12].isEmpty());
+            ids << row[3];
+        }
+        QCOMPARE(ids.size(), 3);
+        QCOMPARE(rows.first().mid(4, 3), (QStringList { "1", "10", "1" }));
+        QCOMPARE(rows.last().mid(4, 3), (QStringList { "21", "25", "1" }));
+    }
+
+    // The abort-job queue fails the second job: exit 1 once every job has
+    // ended, with the one line naming its sheets; the rest printed.
+    void abortedJobIsNamed()
+    {
+        const qsizetype before = m_cups->Jobs().size();
+        const QString report = m_dir.filePath(QStringLiteral("aborted.csv"));
+        int code = -1;
+        const QStringList lines = print(QStringLiteral("Fail"), 30, &code, report);
+        QCOMPARE(code, 1);
+        const QList<PrivateCups::Job> jobs = m_cups->Jobs().mid(before);
+        QCOMPARE(jobs.size(), 3);
+        const QList<QStringList> rows = reportRows(report);
+        QString reason;
+        for (const QStringList& row : rows) {
+            if (row[3] == QString::number(jobs[1].Id))
+                reason = row[10].section(QStringLiteral(": "), 1);
+            else
+                QCOMPARE(row[10], QStringLiteral("напечатано"));
+        }
+        QVERIFY(!reason.isEmpty());
+        QCOMPARE(lines.last(),
+            QStringLiteral("Sheets 11–20 were not printed: job %1 aborted (%2)")
+                .arg(jobs[1].Id)
+                .arg(reason));
+        QCOMPARE(lines.filter(QStringLiteral("were not printed")).size(), 1);
+    }
+
+    // Jobs waiting on a stopped queue keep the tool following, their reason
+    // shown once; cancelled by the operator, they are named, every one.
+    void cancelledJobsAreNamed()
+    {
+        const QString queue = QStringLiteral("Zifferon_C");
+        QVERIFY(m_cups->DisablePrinter(queue, QStringLiteral("Cover open")));
+        const qsizetype before = m_cups->Jobs().size();
+        QProcess process;
+        start(process,
+            { "print", TestFiles::Fixture("example_a4.zif"), "--pages", "15", "--printer", queue,
+                "--follow" });
+        QVERIFY(m_cups->WaitForJobs(int(before) + 2));
+        // Both jobs are seen waiting before the operator steps in.
+        QByteArray err;
+        while (err.count("принтер остановлен: Cover open") < 2
+            && process.state() == QProcess::Running) {
+            process.waitForReadyRead(200);
+            err += process.readAllStandardError();
+        }
+        QTest::qWait(300);
+        QCOMPARE(process.state(), QProcess::Running);
+        const QList<PrivateCups::Job> jobs = m_cups->Jobs().mid(before);
+        for (const PrivateCups::Job& job : jobs)
+            QVERIFY(m_cups->CancelJob(job.Id));
+        QVERIFY(process.waitForFinished(30000));
+        QVERIFY(m_cups->EnablePrinter(queue));
+        err += process.readAllStandardError();
+        QCOMPARE(process.exitCode(), 1);
+        const QStringList lines = QString::fromUtf8(err).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.filter(QStringLiteral("принтер остановлен")).size(), 2); // once each
+        QCOMPARE(lines.mid(lines.size() - 2),
+            (QStringList {
+                QStringLiteral("Sheets 1–10 were not printed: job %1 cancelled").arg(jobs[0].Id),
+                QStringLiteral("Sheets 11–15 were not printed: job %1 cancelled")
+                    .arg(jobs[1].Id) }));
+    }
+
+    // Ctrl-C stops following at once: 130, no job cancelled, and the report
+    // holds the states last seen.
+    void interruptWhileFollowing()
+    {
+        const QString queue = QStringLiteral("Zifferon_C");
+        QVERIFY(m_cups->DisablePrinter(queue, QStringLiteral("Toner low")));
+        const QString report = m_dir.filePath(QStringLiteral("interrupted.csv"));
+        const qsizetype before = m_cups->Jobs().size();
+        QProcess process;
+        start(process,
+            { "print", TestFiles::Fixture("example_a4.zif"), "--pages", "5", "--printer", queue,
+                "--follow", "--report", report });
+        QByteArray err;
+        while (!err.contains("Toner low") && process.state() == QProcess::Running) {
+            process.waitForReadyRead(200);
+            err += process.readAllStandardError();
+        }
+        ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+        QVERIFY(process.waitForFinished(10000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 130);
+        const QList<PrivateCups::Job> jobs = m_cups->Jobs().mid(before);
+        QCOMPARE(jobs.size(), 1);
+        const JobQuery::Answer answer = JobQuery::Ask({ jobs[0].Id });
+        QVERIFY(answer.Answered);
+        QCOMPARE(answer.Jobs.size(), std::size_t(1));
+        QCOMPARE(answer.Jobs[0].State, JobRecord::State::Pending);
+        const QList<QStringList> rows = reportRows(report);
+        QVERIFY(!rows.isEmpty());
+        for (const QStringList& row : rows)
+            QCOMPARE(row[10], QStringLiteral("принтер остановлен: Toner low"));
+        QVERIFY(m_cups->CancelJob(jobs[0].Id));
+        QVERIFY(m_cups->EnablePrinter(queue));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBatchFollow)
+#include "test_batch_follow.moc"

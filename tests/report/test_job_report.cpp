@@ -1,0 +1,102 @@
+#include "model/Exceptions.h"
+#include "report/JobReport.h"
+#include "tests/support/CsvRows.h"
+#include "tests/support/TestFiles.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+JobRecord record(int run, const QString& title, int first, int last, JobRecord::State state,
+    const QString& reason = {})
+{
+    JobRecord r;
+    r.Run = run;
+    r.Title = title;
+    r.Printer = QStringLiteral("Office, 2nd floor");
+    r.JobId = 100 + first;
+    r.FirstSheet = first;
+    r.LastSheet = last;
+    r.Copies = 2;
+    r.Elements = { { QStringLiteral("1"), QStringLiteral("000437"), QStringLiteral("000446") },
+        { QStringLiteral("2"), QStringLiteral("A-\"7\""), QStringLiteral("A-\"16\"") } };
+    r.HandedOver = QDateTime(QDate(2026, 3, 1), QTime(9, 5, 7));
+    r.JobState = state;
+    r.Reason = reason;
+    if (r.HasEnded())
+        r.Ended = QDateTime(QDate(2026, 3, 1), QTime(9, 6, 0));
+    return r;
+}
+
+} // namespace
+
+// The jobs report: what a spreadsheet reads back, and a file that appears
+// only complete.
+class TestJobReport : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+private slots:
+    // Every job and element is one row; commas, quotes and line breaks in a
+    // reason survive the quoting; Russian stays Russian.
+    void rowsReadBackCellByCell()
+    {
+        const std::vector<JobRecord> records {
+            record(1, QStringLiteral("Нумерация с 437 по 446"), 437, 446, JobRecord::State::Aborted,
+                QStringLiteral("Jam, tray \"1\"\nopen the cover")),
+            record(2, QStringLiteral("Пробный лист 25"), 25, 25, JobRecord::State::Processing)
+        };
+        const QByteArray csv = JobReport::Csv(records);
+        QVERIFY(csv.startsWith("\xEF\xBB\xBF"));
+        QList<QStringList> rows;
+        QVERIFY2(CsvRows::Parse(csv, &rows), csv.constData());
+        QCOMPARE(rows.size(), 5);
+        QCOMPARE(rows[0],
+            (QStringList { "Запуск", "Задание", "Принтер", "Номер задания", "С листа", "По лист",
+                "Копий", "Элемент", "Первый номер", "Последний номер", "Состояние", "Передано",
+                "Завершено" }));
+        QCOMPARE(rows[1],
+            (QStringList { "1", "Нумерация с 437 по 446", "Office, 2nd floor", "537", "437", "446",
+                "2", "1", "000437", "000446", "прервано: Jam, tray \"1\"\nopen the cover",
+                "2026-03-01 09:05:07", "2026-03-01 09:06:00" }));
+        QCOMPARE(rows[2].mid(7, 3), (QStringList { "2", "A-\"7\"", "A-\"16\"" }));
+        QCOMPARE(rows[4],
+            (QStringList { "2", "Пробный лист 25", "Office, 2nd floor", "125", "25", "25", "2", "2",
+                "A-\"7\"", "A-\"16\"", "печатается", "2026-03-01 09:05:07", "" }));
+    }
+
+    // A new file replaces the old one whole; one that cannot be written
+    // leaves the old one as it was and says why.
+    void writtenCompleteOrNotAtAll()
+    {
+        QVERIFY(m_dir.isValid());
+        const QString path = m_dir.filePath(QStringLiteral("jobs.csv"));
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old report\n");
+        old.close();
+        const std::vector<JobRecord> records { record(
+            1, QStringLiteral("Нумерация с 1 по 10"), 1, 10, JobRecord::State::Completed) };
+        JobReport::Write(path, records);
+        QCOMPARE(TestFiles::ReadAll(path), JobReport::Csv(records));
+
+        for (const QString& bad :
+            { m_dir.filePath(QStringLiteral("missing/jobs.csv")), QStringLiteral("/dev/full") }) {
+            try {
+                JobReport::Write(bad, records);
+                QFAIL(qPrintable(bad + QStringLiteral(" was written")));
+            } catch (const EFCreateError& e) {
+                QVERIFY2(
+                    e.message().startsWith(QStringLiteral("Cannot create file \"%1\".").arg(bad)),
+                    qPrintable(e.message()));
+            }
+        }
+        QCOMPARE(TestFiles::ReadAll(path), JobReport::Csv(records));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestJobReport)
+#include "test_job_report.moc"

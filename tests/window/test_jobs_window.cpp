@@ -1,0 +1,270 @@
+// Печать → "Задания ...": the jobs of the window's runs followed to their end
+// on a scheduler of the test's own, the box naming sheets not printed,
+// "Допечатать ненапечатанное" and the report.
+
+#include "tests/support/MainWindowFixture.h"
+#include "window/dialogs/TJobsCommand.h"
+#include "window/dialogs/TJobs_Form.h"
+#include "window/dialogs/TSheetCommands.h"
+#include "window/dialogs/TSheetPreview_Form.h"
+#include "printing/PrintPlan.h"
+#include "report/JobFollower.h"
+#include "tests/support/CsvRows.h"
+#include "tests/support/PrivateCups.h"
+#include "tests/support/TestFiles.h"
+
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <memory>
+
+namespace {
+
+using F = MainWindowFixture;
+
+QString pageValue(int number)
+{
+    return QStringLiteral("%1").arg(number, 6, 10, QLatin1Char('0'));
+}
+
+void setPages(int pages)
+{
+    F::TypeInto(MainForm->PageCount_sSpinEdit, QString::number(pages));
+    F::LeaveBox();
+}
+
+void pickPrinter(const QString& name)
+{
+    F::Pick(MainForm->ComboBox1, MainForm->ComboBox1->findText(name));
+}
+
+JobFollower* follower()
+{
+    return MainForm->JobsCommand->Follower;
+}
+
+// The lines of every box that told of sheets not printed, in order.
+QStringList noticeLines()
+{
+    QStringList lines;
+    for (const QMessageBox* box :
+        MainForm->findChildren<QMessageBox*>(QStringLiteral("NotPrinted_Box")))
+        lines += box->text().split(QLatin1Char('\n'));
+    return lines;
+}
+
+// The numbers the sheets of the spooled jobs carry, sheet by sheet.
+QList<int> printedNumbers(const QList<PrivateCups::Job>& jobs)
+{
+    QList<int> numbers;
+    for (const PrivateCups::Job& job : jobs) {
+        const int pages = PrivateCups::PdfPageCount(job.DocumentPath);
+        for (int page = 1; page <= pages; ++page)
+            numbers << PrivateCups::PdfText(job.DocumentPath, page).trimmed().toInt();
+    }
+    return numbers;
+}
+
+} // namespace
+
+class TestJobsWindow : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<PrivateCups> m_cups;
+    QStringList m_boxes;
+
+private slots:
+    void initTestCase()
+    {
+        m_cups = std::make_unique<PrivateCups>();
+        QVERIFY2(m_cups->Start(), qPrintable(m_cups->ErrorString()));
+        QVERIFY2(m_cups->AddFailingPrinter(QStringLiteral("Fail"), {}),
+            qPrintable(m_cups->ErrorString()));
+    }
+
+    void cleanupTestCase() { m_cups.reset(); }
+
+    void init()
+    {
+        m_boxes.clear();
+        TApplication::ExceptionHook = [this](const QString& text) { m_boxes << text; };
+        F::Open();
+        MainForm->PrintFirstWaitMs = 0;
+        MainForm->PrintCheckMs = 10;
+        follower()->SetPeriod(50);
+    }
+
+    void cleanup()
+    {
+        if (MainForm)
+            QTRY_VERIFY_WITH_TIMEOUT(!MainForm->PrintRunActive(), 60000);
+        F::Close();
+        TApplication::ExceptionHook = nullptr;
+    }
+
+    // A queue aborts chosen jobs of a run: the box names exactly their
+    // sheets; with the layout changed and saved since, "Допечатать
+    // ненапечатанное" on a good queue sends exactly those sheets with the
+    // run's own numbers; the report lists every job with its final state.
+    void notPrintedSheets_data()
+    {
+        QTest::addColumn<QStringList>("failing");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<bool>("reverse");
+        QTest::addColumn<QList<int>>("missing"); // sheets, first and last of each range
+        QTest::newRow("third job of 40")
+            << QStringList { "Нумерация с 21 по 30" } << 40 << false << QList<int> { 21, 30 };
+        QTest::newRow("first and third of 25, reversed") << QStringList { "Нумерация с 1 по 10",
+            "Нумерация с 21 по 25" } << 25 << true << QList<int> { 1, 10, 21, 25 };
+    }
+
+    void notPrintedSheets()
+    {
+        QFETCH(QStringList, failing);
+        QFETCH(int, pages);
+        QFETCH(bool, reverse);
+        QFETCH(QList<int>, missing);
+        // Files of this row only: an existing one would ask before replacing.
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(m_cups->SetFailingTitles(QStringLiteral("Fail"), failing));
+        QVERIFY(F::Create(120, 80));
+        F::TypeInto(MainForm->StartVal_Edit, pageValue(1));
+        setPages(pages);
+        MainForm->ReverseMode_CheckBox->setChecked(reverse);
+        pickPrinter(QStringLiteral("Fail"));
+
+        const qsizetype before = m_cups->Jobs().size();
+        MainForm->StartPause_Button->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!MainForm->PrintRunActive(), 60000);
+        const int runJobs = (pages + 9) / 10;
+        QCOMPARE(follower()->Records().size(), std::size_t(runJobs));
+        QTRY_VERIFY_WITH_TIMEOUT(follower()->AllEnded(), 30000);
+
+        QStringList expected;
+        for (const JobRecord& record : follower()->Records()) {
+            if (!failing.contains(record.Title)) {
+                QCOMPARE(record.JobState, JobRecord::State::Completed);
+                continue;
+            }
+            QCOMPARE(record.JobState, JobRecord::State::Aborted);
+            QVERIFY(!record.Reason.isEmpty());
+            expected << QStringLiteral(
+                "Не напечатаны листы %1–%2 (задание «%3» на принтере Fail прервано: %4)")
+                            .arg(record.FirstSheet)
+                            .arg(record.LastSheet)
+                            .arg(record.Title, record.Reason);
+        }
+        QTRY_COMPARE(noticeLines(), expected);
+        QCOMPARE(m_boxes, QStringList());
+        // The operator reads the boxes and comes back to the window.
+        for (QMessageBox* box :
+            MainForm->findChildren<QMessageBox*>(QStringLiteral("NotPrinted_Box")))
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        MainForm->activateWindow();
+        QTRY_VERIFY(MainForm->isActiveWindow());
+
+        // The window's layout changes and is saved; the run keeps its own.
+        F::TypeInto(MainForm->StartVal_Edit, QStringLiteral("900000"));
+        setPages(pages + 7);
+        MainForm->ReverseMode_CheckBox->setChecked(!reverse);
+        F::AnswerFileDialog(dir.filePath(QStringLiteral("changed.zif")));
+        F::RunCommand(MainForm->N5);
+        pickPrinter(QStringLiteral("Zifferon_A"));
+
+        // Shortcuts reach the active window only.
+        MainForm->activateWindow();
+        QTRY_VERIFY(MainForm->isActiveWindow());
+        QTest::keyClick(MainForm, Qt::Key_J, Qt::ControlModifier);
+        TJobs_Form* form = MainForm->JobsCommand->Form();
+        QVERIFY(form && form->isVisible());
+        QCOMPARE(form->Jobs_List->topLevelItemCount(), runJobs);
+        // Newest first.
+        QCOMPARE(form->Jobs_List->topLevelItem(0)->text(0), follower()->Records().back().Title);
+        QVERIFY(form->ReprintNotPrinted_Button->isEnabled());
+        const qsizetype sent = m_cups->Jobs().size();
+        QCOMPARE(sent, before + runJobs);
+        QTest::mouseClick(form->ReprintNotPrinted_Button, Qt::LeftButton);
+        QVERIFY(MainForm->PrintRunActive());
+        QVERIFY(!form->ReprintNotPrinted_Button->isEnabled()); // refused while a run prints
+
+        QStringList titles;
+        QList<int> numbers;
+        for (qsizetype i = 0; i < missing.size(); i += 2) {
+            titles += PrintPlan::RangeJobs(missing[i], missing[i + 1], 10).front().Title;
+            for (int sheet = missing[i]; sheet <= missing[i + 1]; ++sheet)
+                numbers << (reverse ? pages + 1 - sheet : sheet);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_cups->Jobs().size() == sent + titles.size() && !MainForm->PrintRunActive(), 60000);
+        const QList<PrivateCups::Job> reprinted = m_cups->Jobs().mid(sent);
+        QStringList names;
+        for (const PrivateCups::Job& job : reprinted) {
+            names << job.Name;
+            QCOMPARE(job.Printer, QStringLiteral("Zifferon_A"));
+        }
+        QCOMPARE(names, titles);
+        QCOMPARE(printedNumbers(reprinted), numbers);
+
+        // The report: every job, run and reprint, with its final state.
+        QTRY_VERIFY_WITH_TIMEOUT(follower()->AllEnded(), 30000);
+        const QString report = dir.filePath(QStringLiteral("jobs.csv"));
+        F::AnswerFileDialog(report);
+        QTest::mouseClick(form->SaveReport_Button, Qt::LeftButton);
+        QList<QStringList> rows;
+        QVERIFY(CsvRows::Parse(TestFiles::ReadAll(report), &rows));
+        QCOMPARE(rows.size(), 1 + runJobs + titles.size());
+        for (int i = 1; i < rows.size(); ++i) {
+            const QStringList& row = rows[i];
+            const bool aborted = row[0] == QStringLiteral("1") && failing.contains(row[1]);
+            QVERIFY2(aborted ? row[10].startsWith(QStringLiteral("прервано: "))
+                             : row[10] == QStringLiteral("напечатано"),
+                qPrintable(row.join(',')));
+        }
+        QCOMPARE(m_boxes, QStringList());
+    }
+
+    // One window, not modal, from the menu or Ctrl+J; a trial sheet is a job
+    // there too.
+    void oneWindowWithTrialSheets()
+    {
+        QCOMPARE(MainForm->JobsCommand->Jobs_Action->text(), QStringLiteral("Задания ..."));
+        QCOMPARE(
+            MainForm->JobsCommand->Jobs_Action->shortcut(), QKeySequence(QStringLiteral("Ctrl+J")));
+        QVERIFY(F::Create(120, 80));
+        F::TypeInto(MainForm->StartVal_Edit, pageValue(41));
+        setPages(5);
+        pickPrinter(QStringLiteral("Zifferon_B"));
+        TSheetPreview_Form* preview = MainForm->SheetCommands->ShowPreview();
+        QVERIFY(preview);
+        preview->ShowSheet(3);
+        QTest::mouseClick(preview->PrintSheet_Button, Qt::LeftButton);
+        QTRY_COMPARE(follower()->Records().size(), std::size_t(1));
+        preview->close();
+
+        MainForm->JobsCommand->Jobs_Action->trigger();
+        TJobs_Form* form = MainForm->JobsCommand->Form();
+        QVERIFY(form && form->isVisible());
+        QVERIFY(!QApplication::activeModalWidget());
+        form->hide();
+        MainForm->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(MainForm));
+        QTest::keyClick(MainForm, Qt::Key_J, Qt::ControlModifier);
+        QCOMPARE(MainForm->JobsCommand->Form(), form);
+        QVERIFY(form->isVisible());
+        QCOMPARE(MainForm->findChildren<TJobs_Form*>().size(), 1);
+
+        QTRY_COMPARE(form->Jobs_List->topLevelItem(0)->text(6), QStringLiteral("напечатано"));
+        const QTreeWidgetItem* row = form->Jobs_List->topLevelItem(0);
+        QCOMPARE(row->text(0), QStringLiteral("Пробный лист 3"));
+        QCOMPARE(row->text(1), QStringLiteral("Zifferon_B"));
+        QCOMPARE(row->text(3), QStringLiteral("3–3"));
+        QCOMPARE(row->text(5), QStringLiteral("1: 000043–000043"));
+        // A trial sheet numbers nothing, so nothing of it is printed again.
+        QVERIFY(!form->ReprintNotPrinted_Button->isEnabled());
+    }
+};
+
+ZIFFERON_GUI_TEST_MAIN(TestJobsWindow)
+#include "test_jobs_window.moc"

@@ -1,0 +1,178 @@
+#include "window/dialogs/TJobsCommand.h"
+
+#include "window/TApplication.h"
+#include "window/dialogs/TJobs_Form.h"
+#include "window/main_form/TMainForm.h"
+#include "model/Exceptions.h"
+#include "window/controls/TLayoutFileDialog.h"
+#include "report/JobFollower.h"
+#include "report/JobReport.h"
+#include "report/TPrintEngine.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTimer>
+#include <algorithm>
+
+TJobsCommand::TJobsCommand(TMainForm* form)
+    : QObject(form)
+    , m_form(form)
+{
+    setObjectName(QStringLiteral("JobsCommand"));
+    Follower = new JobFollower(2000, this);
+    connect(Follower, &JobFollower::Polled, this,
+        [this](const QList<int>& changed, const QList<int>& endedNotPrinted) {
+            if (!changed.isEmpty())
+                emit RecordsChanged();
+            onPolled(endedNotPrinted);
+        });
+
+    Jobs_Action = form->Print_Menu->addAction(QStringLiteral("Задания ..."));
+    Jobs_Action->setObjectName(QStringLiteral("Jobs_Action"));
+    Jobs_Action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
+    connect(Jobs_Action, &QAction::triggered, this, [this] { ShowJobs(); });
+
+    ReportDialog = new TLayoutFileDialog(form, QFileDialog::AcceptSave);
+    ReportDialog->setObjectName(QStringLiteral("SaveReport_Dialog"));
+    ReportDialog->setWindowTitle(QStringLiteral("Сохранить отчёт"));
+    ReportDialog->setNameFilter(QStringLiteral("*.csv"));
+    ReportDialog->setDefaultSuffix(QStringLiteral("csv"));
+}
+
+TJobsCommand::~TJobsCommand() = default;
+
+int TJobsCommand::BeginRun(const RunSettings& settings)
+{
+    m_runs.emplace_back(settings);
+    return static_cast<int>(m_runs.size());
+}
+
+void TJobsCommand::RecordJob(int run, int firstSheet, int lastSheet, const QString& title,
+    int jobId, const QString& printer, int copies, const TClientDataSet& table)
+{
+    JobRecord record;
+    record.Run = run;
+    record.Title = title;
+    record.Printer = printer;
+    record.JobId = jobId;
+    record.FirstSheet = firstSheet;
+    record.LastSheet = lastSheet;
+    record.Copies = copies;
+    record.Elements = JobRecord::ElementsOf(table, firstSheet, lastSheet);
+    record.HandedOver = QDateTime::currentDateTime();
+    Follower->Add(std::move(record));
+    emit RecordsChanged();
+}
+
+void TJobsCommand::RecordTrial(JobRecord record)
+{
+    m_runs.emplace_back(std::nullopt);
+    record.Run = static_cast<int>(m_runs.size());
+    record.Trial = true;
+    record.HandedOver = QDateTime::currentDateTime();
+    Follower->Add(std::move(record));
+    emit RecordsChanged();
+}
+
+TJobs_Form* TJobsCommand::ShowJobs()
+{
+    if (!m_form_window)
+        m_form_window = new TJobs_Form(this, m_form);
+    m_form_window->show();
+    m_form_window->raise();
+    m_form_window->activateWindow();
+    return m_form_window;
+}
+
+TJobs_Form* TJobsCommand::Form() const
+{
+    return m_form_window;
+}
+
+void TJobsCommand::onPolled(const QList<int>& endedNotPrinted)
+{
+    if (endedNotPrinted.isEmpty())
+        return;
+    // Told at once, without the window; the box waits for the operator while
+    // the jobs are followed on and a run goes on sending.
+    QStringList lines;
+    for (int index : endedNotPrinted)
+        lines << Follower->Records()[std::size_t(index)].NotPrintedText();
+    auto* box = new QMessageBox(QMessageBox::Warning, TApplication::Title(),
+        lines.join(QLatin1Char('\n')), QMessageBox::Ok, m_form);
+    box->setObjectName(QStringLiteral("NotPrinted_Box"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+    LastNotice = box;
+}
+
+QList<QPair<int, int>> TJobsCommand::NotPrintedRanges(int run) const
+{
+    QList<QPair<int, int>> ranges;
+    for (const JobRecord& record : Follower->Records()) {
+        if (record.Run == run && !record.Trial && record.NotPrinted())
+            ranges.append({ record.FirstSheet, record.LastSheet });
+    }
+    std::sort(ranges.begin(), ranges.end());
+    QList<QPair<int, int>> joined;
+    for (const auto& range : std::as_const(ranges)) {
+        if (!joined.isEmpty() && range.first <= joined.last().second + 1)
+            joined.last().second = std::max(joined.last().second, range.second);
+        else
+            joined.append(range);
+    }
+    return joined;
+}
+
+bool TJobsCommand::CanReprint(int run) const
+{
+    return run >= 1 && run <= int(m_runs.size()) && m_runs[std::size_t(run - 1)]
+        && m_pending.isEmpty() && !m_form->PrintRunActive() && !NotPrintedRanges(run).isEmpty();
+}
+
+bool TJobsCommand::ReprintNotPrinted(int run)
+{
+    if (!CanReprint(run))
+        return false;
+    m_pending = NotPrintedRanges(run);
+    m_pendingRun = run;
+    startNextRange();
+    return true;
+}
+
+void TJobsCommand::startNextRange()
+{
+    if (m_pending.isEmpty())
+        return;
+    const auto [first, last] = m_pending.takeFirst();
+    const RunSettings settings = *m_runs[std::size_t(m_pendingRun - 1)];
+    if (!m_form->StartPrintRun(settings, first, last) || !m_form->PrintEngine) {
+        m_pending.clear();
+        return;
+    }
+    // The next range follows a run that ended by itself; Stop or a failure
+    // ends the reprint there.
+    TPrintEngine* engine = m_form->PrintEngine;
+    connect(engine, &TPrintEngine::Terminated, this, [this, engine](const QString& error) {
+        if (!error.isEmpty() || engine->StopRequested()) {
+            m_pending.clear();
+            return;
+        }
+        // After the window's own handler has made Start available again.
+        QTimer::singleShot(0, this, [this] { startNextRange(); });
+    });
+}
+
+void TJobsCommand::SaveReport()
+{
+    if (!ReportDialog->Execute())
+        return;
+    WriteReport(ReportDialog->FileName());
+}
+
+void TJobsCommand::WriteReport(const QString& path)
+{
+    TApplication::ShowingFailure([this, &path] { JobReport::Write(path, Follower->Records()); });
+}
