@@ -40,6 +40,8 @@ TJobs_Form::TJobs_Form(TJobsCommand* command, QWidget* parent)
     Jobs_List->setHeaderLabels({ QStringLiteral("Задание"), QStringLiteral("Принтер"),
         QStringLiteral("Номер"), QStringLiteral("Листы"), QStringLiteral("Копий"),
         QStringLiteral("Номера"), QStringLiteral("Состояние") });
+    // Titles and number ranges are what the operator reads: never elided.
+    Jobs_List->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     Jobs_List->header()->setStretchLastSection(true);
 
     Silence_Label = new QLabel(this);
