@@ -152,6 +152,7 @@ bool saveHeld(const QString& path, const QByteArray& text,
             throw cannotCreate(path, qt_error_string(errno));
         if (!decide(&current))
             return false;
+        OutputFile::RemoveLeftovers(path);
         break;
     }
     case Hold::Busy:
@@ -247,5 +248,6 @@ void UpdateLayoutFile(const QString& path, const QString& output,
         || !held.ReadAll(&text))
         throw cannotOpen(path);
     // The new text takes the name while the old file is still held.
+    OutputFile::RemoveLeftovers(path);
     writeText(output.isEmpty() ? path : output, change(text));
 }

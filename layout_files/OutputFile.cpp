@@ -4,23 +4,18 @@
 
 #include <QRandomGenerator>
 #include <cerrno>
+#include <dirent.h>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// A name beside the target that nothing has yet: target.XXXXXX.
-QByteArray nameBeside(const QByteArray& target)
-{
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QByteArray name = target + '.';
-    for (int i = 0; i < 6; ++i)
-        name += letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
-    return name;
-}
+constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr int kRandomLetters = 6;
 
 QByteArray folderOf(const QByteArray& path)
 {
@@ -28,6 +23,39 @@ QByteArray folderOf(const QByteArray& path)
     if (slash < 0)
         return QByteArrayLiteral(".");
     return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
+}
+
+QByteArray baseOf(const QByteArray& path)
+{
+    return path.mid(path.lastIndexOf('/') + 1);
+}
+
+// Our new files beside target are hidden and say whose they are, so that a
+// leftover can never be mistaken for a file of the user's:
+// .name.zifferon-XXXXXX.
+QByteArray leftoverPrefix(const QByteArray& target)
+{
+    return '.' + baseOf(target) + ".zifferon-";
+}
+
+// A name beside the target that nothing has yet.
+QByteArray nameBeside(const QByteArray& target)
+{
+    QByteArray name = folderOf(target) + '/' + leftoverPrefix(target);
+    for (int i = 0; i < kRandomLetters; ++i)
+        name += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
+    return name;
+}
+
+bool isLeftoverOf(const QByteArray& entry, const QByteArray& prefix)
+{
+    if (entry.size() != prefix.size() + kRandomLetters || !entry.startsWith(prefix))
+        return false;
+    for (qsizetype i = prefix.size(); i < entry.size(); ++i) {
+        if (!std::strchr(kLetters, entry[i]) || entry[i] == 0)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -230,13 +258,41 @@ bool OutputFile::Commit()
             return failAndDrop();
         m_temporary = name;
     }
-    const int fd = m_fd;
-    m_fd = -1;
-    if (::close(fd) != 0 || ::rename(m_temporary.constData(), m_target.constData()) != 0)
+    // The rename follows the link at once: only a kill between the two
+    // leaves the new file under its temporary name (see RemoveLeftovers).
+    if (::rename(m_temporary.constData(), m_target.constData()) != 0)
         return failAndDrop();
     m_temporary.clear();
     m_target.clear();
+    // The bytes are on disk and in place; a local file's close has nothing
+    // left to report.
+    close();
     return true;
+}
+
+void OutputFile::RemoveLeftovers(const QString& path)
+{
+    char resolved[PATH_MAX];
+    if (::realpath(EncodeFileName(path).constData(), resolved) == nullptr)
+        return;
+    const QByteArray target(resolved);
+    const QByteArray folder = folderOf(target);
+    const QByteArray prefix = leftoverPrefix(target);
+    DIR* listing = ::opendir(folder.constData());
+    if (!listing)
+        return;
+    const int folderFd = ::dirfd(listing);
+    while (const dirent* entry = ::readdir(listing)) {
+        const QByteArray name(entry->d_name);
+        struct stat info
+        {
+        };
+        if (isLeftoverOf(name, prefix)
+            && ::fstatat(folderFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0
+            && S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
+            ::unlinkat(folderFd, entry->d_name, 0);
+    }
+    ::closedir(listing);
 }
 
 void OutputFile::Cancel()

@@ -10,7 +10,8 @@
 //
 // A regular file, or a name nothing has yet, is replaced atomically: the bytes
 // go to a new file beside it, which takes the name only in Commit, so a
-// failure or a kill leaves the old file as it was and nothing else behind. The
+// failure or a kill leaves the old file as it was and, but for the narrow
+// moment RemoveLeftovers speaks of, nothing else behind. The
 // new file keeps the old one's permissions, and its owner and group where the
 // process may give them; a symbolic link stays and its target is replaced.
 //
@@ -38,6 +39,11 @@ public:
     void Cancel();
 
     const QString& ErrorString() const { return m_error; }
+
+    // A kill in the moment between a new file's taking its temporary name
+    // and its final one leaves it beside path. Only a writer that holds
+    // path's lock may remove them, knowing no other is in that moment.
+    static void RemoveLeftovers(const QString& path);
 
 private:
     struct Kept

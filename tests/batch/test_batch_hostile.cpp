@@ -377,7 +377,7 @@ private slots:
             QCOMPARE(r.code, 1);
         }
         QVERIFY(r.out.isEmpty());
-        QCOMPARE(QDir(m_dir.path()).entryList({ "*.node.*", "*.fifo.*" }, QDir::AllEntries),
+        QCOMPARE(QDir(m_dir.path()).entryList({ "*.node.*", "*.fifo.*" }, QDir::AllEntries | QDir::Hidden),
             QStringList());
     }
 
@@ -437,7 +437,8 @@ private slots:
                     | QFile::ReadGroup);
             QCOMPARE(fileType(link), mode_t(S_IFLNK));
             QCOMPARE(QDir(m_dir.path())
-                         .entryList({ "kept.pdf*", "link.pdf*" }, QDir::AllEntries | QDir::System),
+                         .entryList({ "*kept.pdf*", "*link.pdf*" },
+                             QDir::AllEntries | QDir::System | QDir::Hidden),
                 (QStringList { "kept.pdf", "link.pdf" }));
         }
     }

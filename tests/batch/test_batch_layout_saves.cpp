@@ -317,7 +317,8 @@ private slots:
     }
 
     // Killed at any moment, an advance leaves the old layout or the new one,
-    // whole, and nothing beside it.
+    // whole. A kill in the moment between the new file's two names may leave
+    // it beside the layout, hidden; the next advance removes it.
     void killedAdvance()
     {
         const QString layout = freshLayout(QStringLiteral("killed.zif"));
@@ -325,6 +326,7 @@ private slots:
         timer.start();
         QCOMPARE(runBatch({ "advance", layout, "--pages", "1" }).code, 0);
         const int runMs = int(qMax<qint64>(timer.elapsed(), 20));
+        const QRegularExpression leftover(QStringLiteral("^\\.killed\\.zif\\.zifferon-[A-Za-z0-9]{6}$"));
         int start = 1;
         for (int attempt = 0; attempt < 25; ++attempt) {
             QProcess process;
@@ -337,9 +339,32 @@ private slots:
             const int now = firstStart(layout);
             QVERIFY2(now == start || now == start + 1, qPrintable(QString::number(now)));
             start = now;
-            QCOMPARE(entries(QStringLiteral("killed")).join(QLatin1Char(' ')),
-                QStringLiteral("killed.zif"));
+            for (const QString& name : entries(QStringLiteral("*killed")))
+                QVERIFY2(name == QStringLiteral("killed.zif") || leftover.match(name).hasMatch(),
+                    qPrintable(name));
         }
+        QCOMPARE(runBatch({ "advance", layout, "--pages", "1" }).code, 0);
+        QCOMPARE(firstStart(layout), start + 1);
+        QCOMPARE(entries(QStringLiteral("*killed")), QStringList { "killed.zif" });
+    }
+
+    // Only the new files of our own saves are removed, never a file of the
+    // user's that looks like one.
+    void leftoversOnlyOurs()
+    {
+        const QString layout = freshLayout(QStringLiteral("kept.zif"));
+        const QStringList users { "kept.zif.backup", ".kept.zif.zifferon-abc", ".kept.zif.zifferon-abcdefg",
+            ".other.zif.zifferon-abcdef", ".kept.zif.zifferon-abc.ef" };
+        for (const QString& name : users)
+            QVERIFY(writeFile(m_dir.filePath(name), "mine"));
+        QVERIFY(writeFile(m_dir.filePath(QStringLiteral(".kept.zif.zifferon-Xy3Zq9")), "left"));
+        QCOMPARE(runBatch({ "advance", layout, "--pages", "1" }).code, 0);
+        QStringList expected = users;
+        expected << "kept.zif";
+        expected.sort();
+        QStringList found = entries(QStringLiteral("*kept")) + entries(QStringLiteral("*other"));
+        found.sort();
+        QCOMPARE(found, expected);
     }
 };
 

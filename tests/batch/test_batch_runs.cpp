@@ -260,7 +260,7 @@ private slots:
 
         const Outcome next = runBatch({ "compose", layout, "--pages", "2" });
         QCOMPARE(next.out, QByteArray("000600\t505\n000601\t506\n"));
-        QCOMPARE(QDir(m_dir.path()).entryList({ "today*", "tomorrow*" }, QDir::Files),
+        QCOMPARE(QDir(m_dir.path()).entryList({ "*today*", "*tomorrow*" }, QDir::Files | QDir::Hidden),
             QStringList({ "today.zif", "tomorrow.zif" }));
     }
 

@@ -367,7 +367,7 @@ private slots:
         QVERIFY2(lastSheet.contains("000100") && lastSheet.contains("5"), qPrintable(lastSheet));
         QVERIFY(!lastSheet.contains("000111"));
         QCOMPARE(
-            QDir(m_dir.path()).entryList(QDir::Files).filter("run"), QStringList { "run.pdf" });
+            QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).filter("run"), QStringList { "run.pdf" });
 
         const QString none = QDir(m_dir.path()).filePath(QStringLiteral("none.pdf"));
         const Outcome empty

@@ -77,7 +77,7 @@ private slots:
         // Saving again replaces the whole file.
         SaveLayoutFile(path, PageLayout());
         QCOMPARE(TestFiles::ReadAll(path), WriteLayout(PageLayout()));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { "layout.zif" });
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "layout.zif" });
     }
 
     void loadFailures_data()

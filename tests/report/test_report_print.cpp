@@ -339,7 +339,7 @@ private slots:
         QCOMPARE(jobs.size(), 1);
         for (int page = 1; page <= pages; ++page)
             QCOMPARE(PrivateCups::PdfText(path, page), PrivateCups::PdfText(jobs.first().DocumentPath, page));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("out.pdf")});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("out.pdf")});
     }
 
     void exportPdfFailureKeepsOldFile()

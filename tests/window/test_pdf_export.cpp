@@ -149,7 +149,7 @@ private slots:
         QCOMPARE(last, 100);
         QCOMPARE(MainForm->StatusBar->PanelText(1), QStringLiteral("Экспорт в PDF 100%"));
         QVERIFY(Command()->Export_Action->isEnabled());
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList { "batch.pdf", "window.pdf" }));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList { "batch.pdf", "window.pdf" }));
     }
 
     void overwriteIsConfirmed_data()
