@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <atomic>
 
+class SchedulerConnection;
+
 // The installed printers and the default one, as the scheduler names them:
 // queue names in its order, an instance written "queue/instance". A scheduler
 // that cannot be reached lists nothing; one that does not answer in time
@@ -15,4 +17,7 @@ struct PrinterList
 
     // cancel (may be null) abandons the request when it turns true.
     static PrinterList Read(const std::atomic<bool>* cancel = nullptr);
+
+private:
+    static PrinterList readAll(SchedulerConnection& connection);
 };

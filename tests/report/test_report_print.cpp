@@ -3,6 +3,7 @@
 #include "printing/PrintReport.h"
 #include "printing/TClientDataSet.h"
 #include "report/PdfExport.h"
+#include "report/TQRPrinter.h"
 #include "report/TQuickRep.h"
 #include "tests/support/PrivateCups.h"
 
@@ -242,6 +243,35 @@ private slots:
         QCOMPARE(jobs.size(), 1);
         QCOMPARE(jobs.first().Printer, QStringLiteral("Zifferon_C"));
         QCOMPARE(rep.ReportPrinter()->ActivePrinterIndex(), 2);
+    }
+
+    // Each binding sees the printers as they are now, whatever changed since
+    // the last one in this process: queues, the default, instances named in
+    // the option file.
+    void bindingFollowsChanges()
+    {
+        const QString options = qEnvironmentVariable("CUPS_SERVERROOT") + QStringLiteral("/lpoptions");
+        auto bound = [] {
+            const TQRPrinter printer(-1);
+            return printer.PrinterNames().join(QLatin1Char(' ')) + QStringLiteral(" | ") + printer.PrinterName();
+        };
+        auto writeOptions = [&](const QByteArray& text) {
+            QFile file(options);
+            return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
+        };
+        QCOMPARE(bound(), QStringLiteral("Zifferon_A Zifferon_B Zifferon_C | Zifferon_B"));
+        QVERIFY(m_cups->AddPrinter(QStringLiteral("Zifferon_D")));
+        QCOMPARE(bound(), QStringLiteral("Zifferon_A Zifferon_B Zifferon_C Zifferon_D | Zifferon_B"));
+        QVERIFY(m_cups->SetDefaultPrinter(QStringLiteral("Zifferon_D")));
+        QCOMPARE(bound(), QStringLiteral("Zifferon_A Zifferon_B Zifferon_C Zifferon_D | Zifferon_D"));
+        QVERIFY(writeOptions("Dest Zifferon_A/draft copies=2\n"));
+        QCOMPARE(bound(), QStringLiteral("Zifferon_A Zifferon_A/draft Zifferon_B Zifferon_C Zifferon_D | Zifferon_D"));
+        QVERIFY(writeOptions("Default Zifferon_C\n"));
+        QCOMPARE(bound(), QStringLiteral("Zifferon_A Zifferon_B Zifferon_C Zifferon_D | Zifferon_C"));
+        QVERIFY(QFile::remove(options));
+        QVERIFY(m_cups->SetDefaultPrinter(QStringLiteral("Zifferon_B")));
+        QVERIFY(m_cups->RemovePrinter(QStringLiteral("Zifferon_D")));
+        QCOMPARE(bound(), QStringLiteral("Zifferon_A Zifferon_B Zifferon_C | Zifferon_B"));
     }
 
     void bindingFailures_data()
