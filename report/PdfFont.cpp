@@ -1,5 +1,6 @@
 #include "report/PdfFont.h"
 
+#include "report/FontProgramCache.h"
 #include "report/PdfOutput.h"
 #include "report/TrueTypeSubset.h"
 
@@ -231,12 +232,27 @@ QByteArray PdfFont::toUnicodeMap() const
 bool PdfFont::Write(PdfOutput& output, int first)
 {
     const QByteArray name = baseName();
+    const QByteArray map = toUnicodeMap();
+    // The font file is told by its header, whose checksum covers the whole
+    // file, and its names; the streams by the glyphs and the map.
+    QByteArray key = table("head") + '\0' + m_face.familyName().toUtf8() + '\0'
+        + m_face.styleName().toUtf8() + '\0' + map;
     std::vector<quint32> glyphs;
-    for (const auto& entry : m_drawn)
+    for (const auto& entry : m_drawn) {
         glyphs.push_back(entry.first);
-    const QByteArray file
-        = TrueTypeSubset::Make([this](const char tag[4]) { return table(tag); }, glyphs);
-    if (file.isEmpty())
+        key.append(reinterpret_cast<const char*>(&entry.first), sizeof entry.first);
+    }
+    const std::optional<FontProgramCache::Program> program
+        = FontProgramCache::Find(key, [&]() -> std::optional<FontProgramCache::Program> {
+              const QByteArray file = TrueTypeSubset::Make(
+                  [this](const char tag[4]) { return table(tag); }, glyphs);
+              if (file.isEmpty())
+                  return std::nullopt;
+              // qCompress puts the length before the zlib stream.
+              return FontProgramCache::Program {
+                  qCompress(file, 9).mid(4), file.size(), qCompress(map, 9).mid(4) };
+          });
+    if (!program)
         return false;
 
     QByteArray& out = output.Buffer();
@@ -278,8 +294,9 @@ bool PdfFont::Write(PdfOutput& output, int first)
     out.append(descriptor);
     output.EndObject();
 
-    output.StreamObject(first + 3, "/Filter/FlateDecode/Length1 " + QByteArray::number(file.size()),
-        qCompress(file, 9).mid(4)); // qCompress puts the length before the zlib stream
-    output.StreamObject(first + 4, "/Filter/FlateDecode", qCompress(toUnicodeMap(), 9).mid(4));
+    output.StreamObject(first + 3,
+        "/Filter/FlateDecode/Length1 " + QByteArray::number(program->FontFileSize),
+        program->FontFile);
+    output.StreamObject(first + 4, "/Filter/FlateDecode", program->UnicodeMap);
     return true;
 }

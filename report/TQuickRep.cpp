@@ -19,6 +19,13 @@ TQuickRep::TQuickRep(PrintReport& report)
 TQuickRep::~TQuickRep()
 {
     AbandonRendering();
+    {
+        std::lock_guard lock(m_workLock);
+        m_quit = true;
+    }
+    m_workChanged.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 void TQuickRep::RenderInMemory()
@@ -58,10 +65,38 @@ std::shared_ptr<TQRPrinter> TQuickRep::ReportPrinter() const
     return m_printer;
 }
 
-void TQuickRep::joinRenderThread()
+void TQuickRep::waitUntilIdle()
 {
-    if (m_thread.joinable())
-        m_thread.join();
+    std::unique_lock lock(m_workLock);
+    m_workChanged.wait(lock, [this] { return !m_work; });
+}
+
+void TQuickRep::post(std::function<void()> work)
+{
+    {
+        std::lock_guard lock(m_workLock);
+        m_work = std::move(work);
+    }
+    if (!m_thread.joinable())
+        m_thread = std::thread([this] { serve(); });
+    m_workChanged.notify_all();
+}
+
+void TQuickRep::serve()
+{
+    std::unique_lock lock(m_workLock);
+    for (;;) {
+        m_workChanged.wait(lock, [this] { return m_quit || m_work; });
+        if (!m_work)
+            return;
+        std::function<void()> work = m_work;
+        lock.unlock();
+        work();
+        work = nullptr;
+        lock.lock();
+        m_work = nullptr;
+        m_workChanged.notify_all();
+    }
 }
 
 void TQuickRep::CancelRequests()
@@ -73,7 +108,7 @@ void TQuickRep::CancelRequests()
 void TQuickRep::AbandonRendering()
 {
     CancelRequests();
-    joinRenderThread();
+    waitUntilIdle();
     m_cancel.store(false);
 }
 
@@ -97,8 +132,8 @@ void TQuickRep::StartBackgroundPrint()
 {
     if (IsRendering())
         return;
-    // The previous thread has cleared its flag and is at its very end.
-    joinRenderThread();
+    // The previous request has cleared its flag and is at its very end.
+    waitUntilIdle();
 
     auto printer = std::make_shared<TQRPrinter>(m_report.PrinterSettings.PrinterListIndex, &m_cancel);
     {
@@ -114,7 +149,7 @@ void TQuickRep::StartBackgroundPrint()
     const int copies = qMax(m_report.PrinterSettings.Copies, 1);
 
     m_rendering.store(true, std::memory_order_release);
-    m_thread = std::thread([this, printer, copies, run = std::move(run)] {
+    post([this, printer, copies, run = std::move(run)] {
         printer->SetBusy();
         QString error;
         int jobId = 0;

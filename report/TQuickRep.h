@@ -4,6 +4,7 @@
 #include "report/TQRPrinter.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -53,7 +54,7 @@ public:
     bool IsRendering() const { return m_rendering.load(std::memory_order_acquire); }
     // Waits for the rendering thread to finish the request it has, which
     // still goes to the spooler. Not while a print request may start.
-    void WaitForRendering() { joinRenderThread(); }
+    void WaitForRendering() { waitUntilIdle(); }
     // Stops a render in progress at its next sheet (nothing is sent) and waits
     // for the rendering thread. Safe to call at any time.
     void AbandonRendering();
@@ -70,12 +71,21 @@ public:
     void RemoveFinishedNotifier(const void* owner);
 
 private:
-    void joinRenderThread();
+    // Waits until the rendering thread has no request left.
+    void waitUntilIdle();
+    // Hands work to the rendering thread, started with the first request and
+    // kept for the next: the faces a render loads stay loaded for the run.
+    void post(std::function<void()> work);
+    void serve();
 
     PrintReport& m_report;
     mutable std::mutex m_printerLock;
     std::shared_ptr<TQRPrinter> m_printer;
     std::thread m_thread;
+    std::mutex m_workLock;
+    std::condition_variable m_workChanged;
+    std::function<void()> m_work; // the request posted, until it is done
+    bool m_quit = false;
     std::atomic<bool> m_rendering { false };
     std::atomic<bool> m_cancel { false };
     std::mutex m_notifierLock;

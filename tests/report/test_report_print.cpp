@@ -372,6 +372,22 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("out.pdf")});
     }
 
+    // One process draws documents with other glyphs in turn: each embeds
+    // the glyphs it draws, whatever the one before it held.
+    void documentsWithOtherGlyphs()
+    {
+        QTemporaryDir dir;
+        for (const int rows : { 3, 9, 2 }) {
+            resetReport(rows);
+            const QString path = dir.filePath(QStringLiteral("rows%1.pdf").arg(rows));
+            ExportPdf(m_report, path, [](int, int) {});
+            const QString last = PrivateCups::PdfText(path, rows);
+            QVERIFY2(last.contains(QStringLiteral("00000%1").arg(rows))
+                    && last.contains(QString::number(499 + rows)),
+                qPrintable(last));
+        }
+    }
+
     void exportPdfFailureKeepsOldFile()
     {
         resetReport(2);

@@ -7,8 +7,12 @@
 #include <QPointer>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <functional>
 #include <memory>
+#include <thread>
 
 Q_DECLARE_METATYPE(TQRPage)
 
@@ -71,10 +75,10 @@ class TestSchedulerFaults : public QObject
     }
 
     // Runs a worker in jobs of `batch` pages with short waits; onProgress runs
-    // inside the synchronized progress call, onTick on this thread every
-    // millisecond or so while the run lasts.
+    // inside the synchronized progress call, watch on a thread of its own
+    // every 50 microseconds while the run lasts.
     Run runEngine(const std::function<void(TQuickRep&, int call)>& onProgress = {}, int batch = 10,
-        const std::function<void(TQuickRep&)>& onTick = {})
+        const std::function<void(TQuickRep&)>& watch = {})
     {
         Run run;
         const qsizetype before = m_cups->Jobs().size();
@@ -82,10 +86,15 @@ class TestSchedulerFaults : public QObject
         TQuickRep rep(m_report);
         QPointer<TPrintEngine> engine = new TPrintEngine(rep, 30, 10);
         engine->BatchSize = batch;
-        QTimer ticks;
-        if (onTick) {
-            connect(&ticks, &QTimer::timeout, this, [&] { onTick(rep); });
-            ticks.start(1);
+        std::atomic<bool> watching { bool(watch) };
+        std::thread watcher;
+        if (watch) {
+            watcher = std::thread([&] {
+                while (watching.load()) {
+                    watch(rep);
+                    std::this_thread::sleep_for(std::chrono::microseconds(50));
+                }
+            });
         }
         connect(engine, &TPrintEngine::ShowPrintProgress, this, [&](const QString& text) {
             run.progress << text;
@@ -100,6 +109,9 @@ class TestSchedulerFaults : public QObject
         // A guard only: a run that hangs on the scheduler fails here.
         [&] { QTRY_VERIFY_WITH_TIMEOUT(terminated, 120000); }();
         [&] { QTRY_VERIFY_WITH_TIMEOUT(!rep.IsRendering(), 60000); }();
+        watching.store(false);
+        if (watcher.joinable())
+            watcher.join();
         m_cups->ThawScheduler();
         run.jobs = m_cups->Jobs().mid(before);
         return run;
@@ -127,19 +139,25 @@ private slots:
 
     void schedulerKilledWhileTheThirdJobIsSent()
     {
-        prepare(300);
-        QList<const TQRPrinter*> bound;
-        const Run run = runEngine({}, 100, [&](TQuickRep& rep) {
+        // Jobs long enough to render that the kill lands before the third
+        // is handed over.
+        prepare(3000);
+        const qint64 scheduler = m_cups->SchedulerPid();
+        QVERIFY(scheduler > 0);
+        // Held, so that a new binding never reuses a freed one's address.
+        QList<std::shared_ptr<TQRPrinter>> bound;
+        const Run run = runEngine({}, 1000, [&](TQuickRep& rep) {
             const auto printer = rep.ReportPrinter();
-            if (!printer || bound.contains(printer.get()))
+            if (!printer || bound.contains(printer))
                 return;
-            bound << printer.get();
+            bound << printer;
             // The third job is being rendered and sent; two are in the spool.
             if (bound.size() == 3)
-                m_cups->KillScheduler();
+                ::kill(pid_t(scheduler), SIGKILL);
         });
+        m_cups->KillScheduler();
         QCOMPARE(bound.size(), 3);
-        QVERIFY2(run.error.contains(QStringLiteral("Нумерация с 201 по 300")), qPrintable(run.error));
+        QVERIFY2(run.error.contains(QStringLiteral("Нумерация с 2001 по 3000")), qPrintable(run.error + QLatin1Char('|') + run.progress.join(QLatin1Char(','))));
         QCOMPARE(run.progress,
             (QStringList { QStringLiteral("Отправлено на печать 33%"), QStringLiteral("Отправлено на печать 66%") }));
         QVERIFY2(m_cups->RestartScheduler(), qPrintable(m_cups->ErrorString()));

@@ -277,6 +277,11 @@ void PrivateCups::KillScheduler()
     QFile::remove(SocketPath());
 }
 
+qint64 PrivateCups::SchedulerPid() const
+{
+    return m_daemon && m_daemon->state() == QProcess::Running ? m_daemon->processId() : 0;
+}
+
 void PrivateCups::FreezeScheduler()
 {
     if (m_daemon && m_daemon->state() == QProcess::Running)

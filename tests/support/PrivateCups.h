@@ -55,6 +55,9 @@ public:
     bool RestartScheduler();
     // SIGKILL: the scheduler dies at once, with no chance to tidy up.
     void KillScheduler();
+    // The scheduler's process id (0: not running), for a signal sent from
+    // another thread; KillScheduler afterwards tidies up.
+    qint64 SchedulerPid() const;
     // SIGSTOP / SIGCONT: the socket still takes connections, nothing answers.
     // StopScheduler thaws a frozen scheduler first.
     void FreezeScheduler();
