@@ -10,7 +10,7 @@
 #include "printing/PrintPlan.h"
 #include "report/JobFollower.h"
 #include "tests/support/CsvRows.h"
-#include "tests/support/PrivateCups.h"
+#include "tests/support/PrintingWindowTest.h"
 #include "tests/support/TestFiles.h"
 
 #include <QMessageBox>
@@ -67,18 +67,14 @@ QList<int> printedNumbers(const QList<PrivateCups::Job>& jobs)
 
 } // namespace
 
-class TestJobsWindow : public QObject
+class TestJobsWindow : public PrintingWindowTest
 {
     Q_OBJECT
-
-    std::unique_ptr<PrivateCups> m_cups;
-    QStringList m_boxes;
 
 private slots:
     void initTestCase()
     {
-        m_cups = std::make_unique<PrivateCups>();
-        QVERIFY2(m_cups->Start(), qPrintable(m_cups->ErrorString()));
+        QVERIFY2(startScheduler(), qPrintable(m_cups->ErrorString()));
         QVERIFY2(m_cups->AddFailingPrinter(QStringLiteral("Fail"), {}),
             qPrintable(m_cups->ErrorString()));
     }
@@ -87,21 +83,11 @@ private slots:
 
     void init()
     {
-        m_boxes.clear();
-        TApplication::ExceptionHook = [this](const QString& text) { m_boxes << text; };
-        F::Open();
-        MainForm->PrintFirstWaitMs = 0;
-        MainForm->PrintCheckMs = 10;
+        openWindow(0);
         follower()->SetPeriod(50);
     }
 
-    void cleanup()
-    {
-        if (MainForm)
-            QTRY_VERIFY_WITH_TIMEOUT(!MainForm->PrintRunActive(), 60000);
-        F::Close();
-        TApplication::ExceptionHook = nullptr;
-    }
+    void cleanup() { closeWindow(); }
 
     // A queue aborts chosen jobs of a run: the box names exactly their
     // sheets; with the layout changed and saved since, "Допечатать

@@ -1,6 +1,6 @@
 #include "tests/support/MainWindowFixture.h"
 #include "report/TPrintEngine.h"
-#include "tests/support/PrivateCups.h"
+#include "tests/support/PrintingWindowTest.h"
 
 #include <functional>
 #include <memory>
@@ -24,12 +24,9 @@ QString progressText(int percent)
 
 // Print runs started and stopped with the window's own button, printed
 // through a scheduler of the test's own.
-class TestPrintRun : public QObject
+class TestPrintRun : public PrintingWindowTest
 {
     Q_OBJECT
-
-    std::unique_ptr<PrivateCups> m_cups;
-    QStringList m_boxes;
 
     struct Run
     {
@@ -100,30 +97,13 @@ class TestPrintRun : public QObject
 private slots:
     void initTestCase()
     {
-        m_cups = std::make_unique<PrivateCups>();
-        QVERIFY2(m_cups->Start(), qPrintable(m_cups->ErrorString()));
+        QVERIFY2(startScheduler(), qPrintable(m_cups->ErrorString()));
     }
 
     void cleanupTestCase() { m_cups.reset(); }
 
-    void init()
-    {
-        m_boxes.clear();
-        TApplication::ExceptionHook = [this](const QString& text) { m_boxes << text; };
-        MainWindowFixture::Open();
-        MainForm->PrintFirstWaitMs = 30;
-        MainForm->PrintCheckMs = 10;
-    }
-
-    void cleanup()
-    {
-        if (MainForm) {
-            // A failed test may leave a run behind; it must not outlive the window.
-            QTRY_VERIFY_WITH_TIMEOUT(!MainForm->PrintRunActive(), 60000);
-        }
-        MainWindowFixture::Close();
-        TApplication::ExceptionHook = nullptr;
-    }
+    void init() { openWindow(); }
+    void cleanup() { closeWindow(); }
 
     void showListsPrintersWithTheDefaultChosen()
     {

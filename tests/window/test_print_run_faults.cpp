@@ -1,16 +1,13 @@
 #include "tests/support/MainWindowFixture.h"
-#include "tests/support/PrivateCups.h"
+#include "tests/support/PrintingWindowTest.h"
 
 #include <memory>
 
 // The window's print run when the scheduler refuses, or the queue cannot
 // take the paper, or the scheduler stops answering.
-class TestPrintRunFaults : public QObject
+class TestPrintRunFaults : public PrintingWindowTest
 {
     Q_OBJECT
-
-    std::unique_ptr<PrivateCups> m_cups;
-    QStringList m_boxes;
 
     static QPushButton* button() { return MainForm->StartPause_Button; }
 
@@ -35,29 +32,18 @@ class TestPrintRunFaults : public QObject
 private slots:
     void initTestCase()
     {
-        m_cups = std::make_unique<PrivateCups>();
-        QVERIFY2(m_cups->Start(), qPrintable(m_cups->ErrorString()));
+        QVERIFY2(startScheduler(), qPrintable(m_cups->ErrorString()));
         QVERIFY2(m_cups->AddPostScriptPrinter(QStringLiteral("PS")), qPrintable(m_cups->ErrorString()));
     }
 
     void cleanupTestCase() { m_cups.reset(); }
 
-    void init()
-    {
-        m_boxes.clear();
-        TApplication::ExceptionHook = [this](const QString& text) { m_boxes << text; };
-        MainWindowFixture::Open();
-        MainForm->PrintFirstWaitMs = 30;
-        MainForm->PrintCheckMs = 10;
-    }
+    void init() { openWindow(); }
 
     void cleanup()
     {
         m_cups->ThawScheduler();
-        if (MainForm)
-            QTRY_VERIFY_WITH_TIMEOUT(!MainForm->PrintRunActive(), 60000);
-        MainWindowFixture::Close();
-        TApplication::ExceptionHook = nullptr;
+        closeWindow();
     }
 
     // The status bar keeps what it had: the refused job's percentage never

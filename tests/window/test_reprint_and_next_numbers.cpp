@@ -6,7 +6,7 @@
 #include "window/dialogs/TReprint_Form.h"
 #include "window/controls/TTypedSpinBox.h"
 #include "report/TPrintEngine.h"
-#include "tests/support/PrivateCups.h"
+#include "tests/support/PrintingWindowTest.h"
 #include "tests/support/TestFiles.h"
 
 #include <QDialogButtonBox>
@@ -55,40 +55,23 @@ void AnswerReprint(int from, int to, QString* preview, bool accept = true)
 
 } // namespace
 
-class TestReprintAndNextNumbers : public QObject
+class TestReprintAndNextNumbers : public PrintingWindowTest
 {
     Q_OBJECT
 
-    std::unique_ptr<PrivateCups> m_cups;
-    QStringList m_boxes;
     QTemporaryDir m_dir;
 
 private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        m_cups = std::make_unique<PrivateCups>();
-        QVERIFY2(m_cups->Start(), qPrintable(m_cups->ErrorString()));
+        QVERIFY2(startScheduler(), qPrintable(m_cups->ErrorString()));
     }
 
     void cleanupTestCase() { m_cups.reset(); }
 
-    void init()
-    {
-        m_boxes.clear();
-        TApplication::ExceptionHook = [this](const QString& text) { m_boxes << text; };
-        F::Open();
-        MainForm->PrintFirstWaitMs = 0;
-        MainForm->PrintCheckMs = 10;
-    }
-
-    void cleanup()
-    {
-        if (MainForm)
-            QTRY_VERIFY_WITH_TIMEOUT(!MainForm->PrintRunActive(), 60000);
-        F::Close();
-        TApplication::ExceptionHook = nullptr;
-    }
+    void init() { openWindow(0); }
+    void cleanup() { closeWindow(); }
 
     // A jam at sheet 437 of 1000: sheets 437-450 again, with the numbers
     // they carried, titled by the run's own sheet numbers.

@@ -9,7 +9,7 @@
 #include "report/PdfExport.h"
 #include "report/PreviewRun.h"
 #include "report/TPrintEngine.h"
-#include "tests/support/PrivateCups.h"
+#include "tests/support/PrintingWindowTest.h"
 
 #include <QLabel>
 #include <QSpinBox>
@@ -97,30 +97,19 @@ QRectF inkBox(const QImage& image, QPointF sheetOrigin, double pixelsPerMm, cons
 
 // The preview window: what it shows of a run, how it pages, and the sheet it
 // prints on trial, against a scheduler of the test's own.
-class TestSheetPreview : public QObject
+class TestSheetPreview : public PrintingWindowTest
 {
     Q_OBJECT
-
-    std::unique_ptr<PrivateCups> m_cups;
-    QStringList m_boxes;
 
 private slots:
     void initTestCase()
     {
-        m_cups = std::make_unique<PrivateCups>();
-        QVERIFY2(m_cups->Start(), qPrintable(m_cups->ErrorString()));
+        QVERIFY2(startScheduler(), qPrintable(m_cups->ErrorString()));
     }
 
     void cleanupTestCase() { m_cups.reset(); }
 
-    void init()
-    {
-        m_boxes.clear();
-        TApplication::ExceptionHook = [this](const QString& text) { m_boxes << text; };
-        F::Open();
-        MainForm->PrintFirstWaitMs = 30;
-        MainForm->PrintCheckMs = 10;
-    }
+    void init() { openWindow(); }
 
     void cleanup()
     {
@@ -129,10 +118,8 @@ private slots:
                 QTRY_VERIFY_WITH_TIMEOUT(preview->PrintSheet_Button->isEnabled()
                         || preview->Sheet() == 0, 60000);
             }
-            QTRY_VERIFY_WITH_TIMEOUT(!MainForm->PrintRunActive(), 60000);
         }
-        F::Close();
-        TApplication::ExceptionHook = nullptr;
+        closeWindow();
     }
 
     void sheetShowsItsRowOfThePageTable_data()
