@@ -2,8 +2,10 @@
 #include "report/TPrintEngine.h"
 #include "tests/support/PrintingWindowTest.h"
 
+#include <QPointer>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -19,6 +21,34 @@ QString progressText(int percent)
 {
     return QStringLiteral("Отправлено на печать %1%").arg(percent);
 }
+
+// The click that starts a run delivers events before it returns, and a short
+// run may have reported, or even ended, by then. The worker is caught
+// instead by the first event that reaches it, which comes before any report.
+class EngineCatcher : public QObject
+{
+public:
+    explicit EngineCatcher(std::function<void(TPrintEngine*)> caught)
+        : m_caught(std::move(caught))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~EngineCatcher() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent*) override
+    {
+        if (auto* engine = qobject_cast<TPrintEngine*>(watched); engine && !m_engine) {
+            m_engine = engine;
+            m_caught(engine);
+        }
+        return false;
+    }
+
+private:
+    std::function<void(TPrintEngine*)> m_caught;
+    QPointer<TPrintEngine> m_engine;
+};
 
 } // namespace
 
@@ -57,15 +87,15 @@ class TestPrintRun : public PrintingWindowTest
     {
         Run run;
         const qsizetype before = m_cups->Jobs().size();
-        MainWindowFixture::ClickWidget(button());
-        if (TPrintEngine* engine = MainForm->PrintEngine) {
+        const EngineCatcher catcher([&](TPrintEngine* engine) {
             // Connected after the window's own handler, so panel 1 is written.
             connect(engine, &TPrintEngine::ShowPrintProgress, this, [&run, onProgress] {
                 run.progress << MainForm->StatusBar->PanelText(1);
                 if (onProgress)
                     onProgress(int(run.progress.size()));
             });
-        }
+        });
+        MainWindowFixture::ClickWidget(button());
         [] {
             QTRY_VERIFY_WITH_TIMEOUT(!MainForm->PrintRunActive() && button()->isEnabled(), 60000);
         }();
@@ -217,11 +247,12 @@ private slots:
         setCounts(600);
         MainForm->SingleTaskPrinting_CheckBox->setChecked(true);
         MainForm->PrintFirstWaitMs = 0;
-        MainWindowFixture::ClickWidget(button());
-        QVERIFY(MainForm->PrintEngine);
-        connect(MainForm->PrintEngine, &TPrintEngine::ShowPrintProgress, this, [] {
-            MainWindowFixture::ClickWidget(button()); // Stop
+        const EngineCatcher catcher([this](TPrintEngine* engine) {
+            connect(engine, &TPrintEngine::ShowPrintProgress, this, [] {
+                MainWindowFixture::ClickWidget(button()); // Stop
+            });
         });
+        MainWindowFixture::ClickWidget(button());
         QTRY_VERIFY_WITH_TIMEOUT(!MainForm->PrintEngine, 30000);
         // Still rendering now means it was when the worker ended.
         if (!Preview_Form->Report.IsRendering())
