@@ -50,8 +50,10 @@ PrinterList PrinterList::Read(const std::atomic<bool>* cancel)
         if (last.Stamp == *stamp)
             return last.List;
     }
-    PrinterList list = readAll(connection);
-    if (stamp) {
+    bool whole = false;
+    PrinterList list = readAll(connection, &whole);
+    // A list cut short is never kept: the next binding reads it again.
+    if (stamp && whole) {
         std::lock_guard lock(last.Lock);
         last.Stamp = *stamp;
         last.List = list;
@@ -59,11 +61,12 @@ PrinterList PrinterList::Read(const std::atomic<bool>* cancel)
     return list;
 }
 
-PrinterList PrinterList::readAll(SchedulerConnection& connection)
+PrinterList PrinterList::readAll(SchedulerConnection& connection, bool* whole)
 {
     PrinterList list;
     cups_dest_t* dests = nullptr;
     const int count = cupsGetDests2(connection.Http(), &dests);
+    *whole = count > 0 && cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE;
     if (connection.Interrupted()) {
         cupsFreeDests(count, dests);
         throwInterrupted(connection);

@@ -19,5 +19,6 @@ struct PrinterList
     static PrinterList Read(const std::atomic<bool>* cancel = nullptr);
 
 private:
-    static PrinterList readAll(SchedulerConnection& connection);
+    // *whole: the scheduler listed its printers without an error.
+    static PrinterList readAll(SchedulerConnection& connection, bool* whole);
 };
