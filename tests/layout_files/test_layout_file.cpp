@@ -1,6 +1,7 @@
-#include "model/Exceptions.h"
 #include "layout_files/LayoutFile.h"
 #include "layout_files/LayoutWriter.h"
+#include "model/Exceptions.h"
+#include "tests/support/FailureOf.h"
 #include "tests/support/TestFiles.h"
 
 #include <QDir>
@@ -50,15 +51,6 @@ private:
     bool m_locked = false;
 };
 
-template <typename E, typename F> QString failure(F action)
-{
-    try {
-        action();
-    } catch (const E& e) {
-        return e.message();
-    }
-    return QStringLiteral("no error");
-}
 
 } // namespace
 
@@ -101,7 +93,7 @@ private slots:
             lock.emplace(path);
             QVERIFY(lock->locked());
         }
-        QCOMPARE(failure<EFOpenError>([&] { LoadLayoutFile(path); }), "Cannot open file " + path);
+        QCOMPARE(FailureOf<EFOpenError>([&] { LoadLayoutFile(path); }), "Cannot open file " + path);
     }
 
     void relativeNameReportedInFull()
@@ -110,7 +102,7 @@ private slots:
         const QString previous = QDir::currentPath();
         QDir::setCurrent(dir.path());
         const QString message
-            = failure<EFOpenError>([] { LoadLayoutFile(QStringLiteral("missing.zif")); });
+            = FailureOf<EFOpenError>([] { LoadLayoutFile(QStringLiteral("missing.zif")); });
         QDir::setCurrent(previous);
         QCOMPARE(message,
             "Cannot open file " + QFileInfo(dir.filePath("missing.zif")).absoluteFilePath());
@@ -121,7 +113,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("bad.zif");
         writeFile(path, "Zalt\r\n");
-        QCOMPARE(failure<EParserError>([&] { LoadLayoutFile(path); }), "OBJECT expected on line 1");
+        QCOMPARE(FailureOf<EParserError>([&] { LoadLayoutFile(path); }), "OBJECT expected on line 1");
         // The file was released: another instance can take it now.
         QVERIFY(HeldLock(path).locked());
     }
@@ -159,7 +151,7 @@ private slots:
             QFile::setPermissions(target, QFile::ReadOwner | QFile::ExeOwner);
         }
 
-        QCOMPARE(failure<EFCreateError>([&] { SaveLayoutFile(path, someLayout()); }),
+        QCOMPARE(FailureOf<EFCreateError>([&] { SaveLayoutFile(path, someLayout()); }),
             "Cannot create file " + path);
         if (situation != "no folder")
             QCOMPARE(TestFiles::ReadAll(path), old);

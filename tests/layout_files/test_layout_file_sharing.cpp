@@ -1,7 +1,8 @@
-#include "model/Exceptions.h"
 #include "layout_files/LayoutFile.h"
 #include "layout_files/LayoutReader.h"
 #include "layout_files/LayoutWriter.h"
+#include "model/Exceptions.h"
+#include "tests/support/FailureOf.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -22,15 +23,6 @@ PageLayout someLayout(const QString& caption = QStringLiteral("000123"))
     return layout;
 }
 
-template <typename E, typename F> QString failure(F action)
-{
-    try {
-        action();
-    } catch (const E& e) {
-        return e.message();
-    }
-    return QStringLiteral("no error");
-}
 
 // Another process's hold on the file: its own open, its own lock.
 class Hold
@@ -76,9 +68,9 @@ private slots:
         QCOMPARE(LoadLayoutFile(m_path, LayoutFileLock::Shared).Elements.at(0).Caption,
             QStringLiteral("000123"));
         // The window reads exclusively, and a save waits for no reader.
-        QCOMPARE(failure<EFOpenError>([&] { LoadLayoutFile(m_path); }),
+        QCOMPARE(FailureOf<EFOpenError>([&] { LoadLayoutFile(m_path); }),
             QStringLiteral("Cannot open file %1").arg(m_path));
-        QCOMPARE(failure<EFCreateError>([&] { SaveLayoutFile(m_path, PageLayout()); }),
+        QCOMPARE(FailureOf<EFCreateError>([&] { SaveLayoutFile(m_path, PageLayout()); }),
             QStringLiteral("Cannot create file %1").arg(m_path));
     }
 
@@ -92,7 +84,7 @@ private slots:
             writer.release();
         });
         QString caption;
-        const QString error = failure<EFOpenError>([&] {
+        const QString error = FailureOf<EFOpenError>([&] {
             caption = LoadLayoutFile(m_path, LayoutFileLock::Shared).Elements.at(0).Caption;
         });
         done.join();
@@ -127,7 +119,7 @@ private slots:
         });
         QString caption;
         bool saved = false;
-        const QString error = failure<Exception>([&] {
+        const QString error = FailureOf<Exception>([&] {
             if (reader) {
                 caption = LoadLayoutFile(m_path, LayoutFileLock::Shared).Elements.at(0).Caption;
             } else {
@@ -147,7 +139,7 @@ private slots:
     {
         Hold writer(m_path, LOCK_EX);
         QVERIFY(writer.held());
-        QCOMPARE(failure<EFOpenError>([&] { LoadLayoutFile(m_path, LayoutFileLock::Shared); }),
+        QCOMPARE(FailureOf<EFOpenError>([&] { LoadLayoutFile(m_path, LayoutFileLock::Shared); }),
             QStringLiteral("Cannot open file %1").arg(m_path));
     }
 };

@@ -1,5 +1,6 @@
 #include "model/Exceptions.h"
 #include "printing/TClientDataSet.h"
+#include "tests/support/FailureOf.h"
 
 #include <QtTest>
 
@@ -19,16 +20,6 @@ void fill(TClientDataSet& table, const QStringList& values)
     }
 }
 
-template <typename E, typename F>
-QString failure(F&& action)
-{
-    try {
-        action();
-    } catch (const E& e) {
-        return e.message();
-    }
-    return QStringLiteral("<no failure>");
-}
 
 } // namespace
 
@@ -43,7 +34,7 @@ private slots:
         QCOMPARE(table.Name(), QStringLiteral("Data_ClientDataSet"));
         QVERIFY(!table.Active());
         QCOMPARE(table.FieldCount(), 0);
-        QCOMPARE(failure<EDatabaseError>([&] { table.RecordCount(); }),
+        QCOMPARE(FailureOf<EDatabaseError>([&] { table.RecordCount(); }),
                  QStringLiteral("Data_ClientDataSet: Cannot perform this operation on a closed dataset"));
     }
 
@@ -63,7 +54,7 @@ private slots:
         TClientDataSet table(QStringLiteral("Other"));
         fill(table, {QStringLiteral("a")});
         table.Close();
-        const QString message = failure<EDatabaseError>([&] {
+        const QString message = FailureOf<EDatabaseError>([&] {
             switch (operation) {
             case 0: table.RecordCount(); break;
             case 1: table.Append(); break;
@@ -79,7 +70,7 @@ private slots:
     {
         TClientDataSet table;
         table.AddFieldDef(QStringLiteral("2"));
-        QCOMPARE(failure<EComponentError>([&] { table.AddFieldDef(QStringLiteral("2")); }),
+        QCOMPARE(FailureOf<EComponentError>([&] { table.AddFieldDef(QStringLiteral("2")); }),
                  QStringLiteral("A component named 2 already exists"));
         QCOMPARE(table.FieldDefs(), QStringList{QStringLiteral("2")});
         table.ClearFieldDefs();
@@ -100,7 +91,7 @@ private slots:
         TClientDataSet table;
         fill(table, {QStringLiteral("a")});
         table.Edit();
-        const QString message = failure<EDatabaseError>([&] {
+        const QString message = FailureOf<EDatabaseError>([&] {
             if (write)
                 table.SetField(QStringLiteral("3"), QStringLiteral("x"));
             else
@@ -145,7 +136,7 @@ private slots:
         QVERIFY(table.Field(QStringLiteral("2")).isEmpty()); // never written
 
         // Without a pending row nothing may be written.
-        QCOMPARE(failure<EDatabaseError>([&] { table.SetField(QStringLiteral("1"), QStringLiteral("z")); }),
+        QCOMPARE(FailureOf<EDatabaseError>([&] { table.SetField(QStringLiteral("1"), QStringLiteral("z")); }),
                  QStringLiteral("Data_ClientDataSet: Dataset not in edit or insert mode"));
 
         table.First();
@@ -189,7 +180,7 @@ private slots:
         QCOMPARE(source.Cell(1, 1), QString());
 
         // Writing by position needs a pending row too.
-        QCOMPARE(failure<EDatabaseError>([&] { source.SetFieldAt(0, QStringLiteral("z")); }),
+        QCOMPARE(FailureOf<EDatabaseError>([&] { source.SetFieldAt(0, QStringLiteral("z")); }),
                  QStringLiteral("Source: Dataset not in edit or insert mode"));
 
         // Reversing moves whole rows, a long text with its row, and posts a
@@ -210,7 +201,7 @@ private slots:
     {
         TClientDataSet table;
         table.AddFieldDef(QStringLiteral("Abc"));
-        QCOMPARE(failure<EComponentError>([&] { table.AddFieldDef(QStringLiteral("ABC")); }),
+        QCOMPARE(FailureOf<EComponentError>([&] { table.AddFieldDef(QStringLiteral("ABC")); }),
                  QStringLiteral("A component named ABC already exists"));
         table.CreateDataSet();
         table.Append();

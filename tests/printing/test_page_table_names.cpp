@@ -1,22 +1,8 @@
 #include "model/Exceptions.h"
 #include "printing/TClientDataSet.h"
+#include "tests/support/FailureOf.h"
 
 #include <QtTest>
-
-namespace {
-
-template <typename E, typename F>
-QString failure(F&& action)
-{
-    try {
-        action();
-    } catch (const E& e) {
-        return e.message();
-    }
-    return QStringLiteral("<no failure>");
-}
-
-} // namespace
 
 // Column names are looked up by an index of their case-folded form; these are
 // the cases where such an index could part from comparing names one by one.
@@ -31,7 +17,7 @@ private slots:
         TClientDataSet table;
         for (int k = 1; k <= count; ++k)
             table.AddFieldDef(QString::number(k));
-        QCOMPARE(failure<EComponentError>([&] { table.AddFieldDef(QStringLiteral("17")); }),
+        QCOMPARE(FailureOf<EComponentError>([&] { table.AddFieldDef(QStringLiteral("17")); }),
             QStringLiteral("A component named 17 already exists"));
         table.CreateDataSet();
         table.Append();
@@ -65,17 +51,17 @@ private slots:
 
         TClientDataSet table;
         table.AddFieldDef(defined);
-        const QString repeated = failure<EComponentError>([&] { table.AddFieldDef(asked); });
+        const QString repeated = FailureOf<EComponentError>([&] { table.AddFieldDef(asked); });
         QCOMPARE(repeated,
             same ? QStringLiteral("A component named %1 already exists").arg(asked)
-                 : QStringLiteral("<no failure>"));
+                 : QStringLiteral("no error"));
         table.ClearFieldDefs();
         table.AddFieldDef(defined);
         table.CreateDataSet();
         table.Append();
-        const QString read = failure<EDatabaseError>([&] { table.SetField(asked, QStringLiteral("x")); });
+        const QString read = FailureOf<EDatabaseError>([&] { table.SetField(asked, QStringLiteral("x")); });
         QCOMPARE(read,
-            same ? QStringLiteral("<no failure>")
+            same ? QStringLiteral("no error")
                  : QStringLiteral("Data_ClientDataSet: Field '%1' not found").arg(asked));
         QCOMPARE(table.ColumnIndex(asked), same ? 0 : -1);
     }

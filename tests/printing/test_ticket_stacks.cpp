@@ -1,6 +1,7 @@
 #include "model/Exceptions.h"
 #include "model/ReadingOrder.h"
 #include "printing/TicketStacks.h"
+#include "tests/support/FailureOf.h"
 
 #include <QtTest>
 
@@ -38,15 +39,6 @@ QStringList captions(const std::vector<LayoutElement>& elements)
     return result;
 }
 
-template <typename E, typename F> QString failure(F&& f)
-{
-    try {
-        f();
-    } catch (const E& e) {
-        return e.message();
-    }
-    return QStringLiteral("(no failure)");
-}
 
 } // namespace
 
@@ -197,7 +189,7 @@ private slots:
         for (int i = 0; i < elementCount; ++i)
             spots.append({ 10 + 200 * i, 20 });
         const std::vector<LayoutElement> elements = elementsAt(spots, start);
-        QCOMPARE(failure<Exception>([&] { TicketStacks(elements, perTicket, pages); }), message);
+        QCOMPARE(FailureOf<Exception>([&] { TicketStacks(elements, perTicket, pages); }), message);
     }
 };
 
