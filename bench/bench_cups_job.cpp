@@ -5,6 +5,7 @@
 // no real printer and not the machine's own cupsd is involved.
 #include "bench/ChildRun.h"
 #include "layout_files/LayoutFile.h"
+#include "model/SheetPaper.h"
 #include "layout_files/PageSettingsAfterLoad.h"
 #include "printing/PrintComposition.h"
 #include "printing/PrintPlan.h"
@@ -76,7 +77,7 @@ Job printJob(Run& run, int jobIndex, const QString& printer)
                 job.error = file.errorString();
             if (job.error.isEmpty())
                 job.id = SpoolSubmitter::Submit(printer, file.fileName(), sheets.Title, copies,
-                    SheetRenderer::MediaName(sheets.Layout), &job.error);
+                    SheetPaper::MediaName(sheets.Layout), &job.error);
         }
     }
     job.ms = timer.nsecsElapsed() / 1e6;

@@ -2,7 +2,7 @@
 
 #include "report/PdfFont.h"
 #include "report/PdfOutput.h"
-#include "report/SheetRenderer.h"
+#include "report/SheetRun.h"
 
 #include <QHash>
 #include <QPainter>

@@ -2,7 +2,7 @@
 
 #include "model/Exceptions.h"
 #include "report/SchedulerConnection.h"
-#include "report/SheetRenderer.h"
+#include "model/SheetPaper.h"
 
 #include <QSizeF>
 
@@ -69,7 +69,7 @@ bool takes(ipp_attribute_t* supported, Size sheet)
 
 QString QueuePaper::PaperText(const QPageLayout& sheet)
 {
-    if (const QString name = SheetRenderer::StandardSizeName(sheet); !name.isEmpty())
+    if (const QString name = SheetPaper::StandardSizeName(sheet); !name.isEmpty())
         return name;
     const QSizeF mm = sheet.pageSize().size(QPageSize::Millimeter);
     return QStringLiteral("%1 × %2 mm").arg(mm.width(), 0, 'g', 6).arg(mm.height(), 0, 'g', 6);

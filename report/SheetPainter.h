@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/SheetRenderer.h"
+#include "report/SheetRun.h"
 
 #include <QSizeF>
 #include <memory>

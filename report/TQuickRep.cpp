@@ -1,6 +1,7 @@
 #include "report/TQuickRep.h"
 
 #include "model/Exceptions.h"
+#include "model/SheetPaper.h"
 #include "printing/TClientDataSet.h"
 #include "report/QueuePaper.h"
 #include "report/SchedulerConnection.h"
@@ -164,7 +165,7 @@ void TQuickRep::StartBackgroundPrint()
                         = QStringLiteral("Cannot write the print file: %1").arg(file.errorString());
                 if (error.isEmpty())
                     jobId = SpoolSubmitter::Submit(printer->PrinterName(), file.fileName(),
-                        run.Title, copies, SheetRenderer::MediaName(run.Layout), &error, &m_cancel);
+                        run.Title, copies, SheetPaper::MediaName(run.Layout), &error, &m_cancel);
             }
         }
         // Not rendering any more before Finished shows, so that whoever sees
