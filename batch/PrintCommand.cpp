@@ -1,14 +1,14 @@
 #include "batch/PrintCommand.h"
 
-#include "model/Exceptions.h"
-#include "report/JobFollower.h"
-#include "report/JobReport.h"
-#include "report/PrinterList.h"
-#include "report/TPrintEngine.h"
-#include "report/TQuickRep.h"
 #include "batch/BatchTool.h"
 #include "batch/InterruptWatch.h"
 #include "batch/ProgressOutput.h"
+#include "model/Exceptions.h"
+#include "report/TPrintEngine.h"
+#include "report/TQuickRep.h"
+#include "scheduler/JobFollower.h"
+#include "scheduler/JobReport.h"
+#include "scheduler/PrinterList.h"
 
 #include <QEventLoop>
 #include <QPointer>

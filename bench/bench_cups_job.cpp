@@ -5,15 +5,15 @@
 // no real printer and not the machine's own cupsd is involved.
 #include "bench/ChildRun.h"
 #include "layout_files/LayoutFile.h"
-#include "model/SheetPaper.h"
 #include "layout_files/PageSettingsAfterLoad.h"
+#include "model/SheetPaper.h"
 #include "printing/PrintComposition.h"
 #include "printing/PrintPlan.h"
 #include "printing/PrintReport.h"
 #include "printing/TClientDataSet.h"
 #include "report/SheetRenderer.h"
-#include "report/SpoolSubmitter.h"
 #include "report/TQRPrinter.h"
+#include "scheduler/SpoolSubmitter.h"
 #include "tests/support/PrivateCups.h"
 
 #include <QDir>

@@ -3,9 +3,9 @@
 // jobs, and the follower must cost the program next to nothing between polls.
 // The queue is stopped, so the jobs stay unfinished for the whole measurement.
 #include "bench/ChildRun.h"
-#include "report/JobFollower.h"
-#include "report/JobQuery.h"
-#include "report/SpoolSubmitter.h"
+#include "scheduler/JobFollower.h"
+#include "scheduler/JobQuery.h"
+#include "scheduler/SpoolSubmitter.h"
 #include "tests/support/PrivateCups.h"
 
 #include <QCoreApplication>

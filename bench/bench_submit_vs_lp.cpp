@@ -7,9 +7,9 @@
 // rendering thread does) is measured in this process, without the rendering
 // and the tool's start-up.
 #include "bench/ChildRun.h"
-#include "report/PrinterList.h"
-#include "report/SpoolSubmitter.h"
 #include "report/TQRPrinter.h"
+#include "scheduler/PrinterList.h"
+#include "scheduler/SpoolSubmitter.h"
 #include "tests/support/PrivateCups.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "report/SheetPainter.h"
 
-#include "report/PdfSheetWriter.h"
+#include "pdf/PdfSheetWriter.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>

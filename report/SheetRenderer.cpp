@@ -2,9 +2,9 @@
 
 #include "model/ScreenMetrics.h"
 #include "model/TColor.h"
+#include "pdf/PdfSheetWriter.h"
 #include "printing/PrintReport.h"
 #include "printing/TClientDataSet.h"
-#include "report/PdfSheetWriter.h"
 #include "report/SheetPainter.h"
 
 #include <QPainter>

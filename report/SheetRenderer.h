@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/SheetRun.h"
+#include "pdf/SheetRun.h"
 
 #include <QPageLayout>
 #include <QString>

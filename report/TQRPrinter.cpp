@@ -1,7 +1,7 @@
 #include "report/TQRPrinter.h"
 
 #include "model/Exceptions.h"
-#include "report/PrinterList.h"
+#include "scheduler/PrinterList.h"
 
 #include <utility>
 

@@ -3,10 +3,10 @@
 #include "model/Exceptions.h"
 #include "model/SheetPaper.h"
 #include "printing/TClientDataSet.h"
-#include "report/QueuePaper.h"
-#include "report/SchedulerConnection.h"
 #include "report/SheetRenderer.h"
-#include "report/SpoolSubmitter.h"
+#include "scheduler/QueuePaper.h"
+#include "scheduler/SchedulerConnection.h"
+#include "scheduler/SpoolSubmitter.h"
 
 #include <QDir>
 #include <QTemporaryFile>

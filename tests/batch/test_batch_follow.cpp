@@ -1,4 +1,4 @@
-#include "report/JobQuery.h"
+#include "scheduler/JobQuery.h"
 #include "tests/support/BatchProcess.h"
 #include "tests/support/CsvRows.h"
 #include "tests/support/PrivateCups.h"

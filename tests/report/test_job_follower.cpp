@@ -1,10 +1,10 @@
 #include "printing/PrintReport.h"
 #include "printing/TClientDataSet.h"
-#include "report/JobFollower.h"
-#include "report/JobQuery.h"
-#include "report/SpoolSubmitter.h"
 #include "report/TPrintEngine.h"
 #include "report/TQuickRep.h"
+#include "scheduler/JobFollower.h"
+#include "scheduler/JobQuery.h"
+#include "scheduler/SpoolSubmitter.h"
 #include "tests/support/PrivateCups.h"
 
 #include <QPointer>

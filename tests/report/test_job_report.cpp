@@ -1,5 +1,5 @@
 #include "model/Exceptions.h"
-#include "report/JobReport.h"
+#include "scheduler/JobReport.h"
 #include "tests/support/CsvRows.h"
 #include "tests/support/TestFiles.h"
 

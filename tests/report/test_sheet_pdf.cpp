@@ -1,7 +1,7 @@
-#include "report/PdfOutput.h"
-#include "report/PdfSheetWriter.h"
+#include "pdf/PdfOutput.h"
+#include "pdf/PdfSheetWriter.h"
+#include "pdf/TrueTypeSubset.h"
 #include "report/SheetRenderer.h"
-#include "report/TrueTypeSubset.h"
 #include "tests/support/PrivateCups.h"
 
 #include <QFontDatabase>

@@ -1,4 +1,4 @@
-#include "report/PdfSheetWriter.h"
+#include "pdf/PdfSheetWriter.h"
 #include "report/SheetRenderer.h"
 
 #include <QBuffer>

@@ -2,16 +2,16 @@
 // on a scheduler of the test's own, the box naming sheets not printed,
 // "Допечатать ненапечатанное" and the report.
 
+#include "printing/PrintPlan.h"
+#include "scheduler/JobFollower.h"
+#include "tests/support/CsvRows.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/PrintingWindowTest.h"
+#include "tests/support/TestFiles.h"
 #include "window/dialogs/TJobsCommand.h"
 #include "window/dialogs/TJobs_Form.h"
 #include "window/dialogs/TSheetCommands.h"
 #include "window/dialogs/TSheetPreview_Form.h"
-#include "printing/PrintPlan.h"
-#include "report/JobFollower.h"
-#include "tests/support/CsvRows.h"
-#include "tests/support/PrintingWindowTest.h"
-#include "tests/support/TestFiles.h"
 
 #include <QMessageBox>
 #include <QTemporaryDir>

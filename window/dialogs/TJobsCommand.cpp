@@ -1,13 +1,13 @@
 #include "window/dialogs/TJobsCommand.h"
 
+#include "model/Exceptions.h"
+#include "report/TPrintEngine.h"
+#include "scheduler/JobFollower.h"
+#include "scheduler/JobReport.h"
 #include "window/TApplication.h"
+#include "window/controls/TLayoutFileDialog.h"
 #include "window/dialogs/TJobs_Form.h"
 #include "window/main_form/TMainForm.h"
-#include "model/Exceptions.h"
-#include "window/controls/TLayoutFileDialog.h"
-#include "report/JobFollower.h"
-#include "report/JobReport.h"
-#include "report/TPrintEngine.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "printing/RunSettings.h"
-#include "report/JobRecord.h"
+#include "scheduler/JobRecord.h"
 
 #include <QList>
 #include <QObject>

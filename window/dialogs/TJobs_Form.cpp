@@ -1,7 +1,7 @@
 #include "window/dialogs/TJobs_Form.h"
 
+#include "scheduler/JobFollower.h"
 #include "window/dialogs/TJobsCommand.h"
-#include "report/JobFollower.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

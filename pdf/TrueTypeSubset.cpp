@@ -1,4 +1,4 @@
-#include "report/TrueTypeSubset.h"
+#include "pdf/TrueTypeSubset.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "report/JobFollower.h"
+#include "scheduler/JobFollower.h"
 
 #include <QSet>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "report/SchedulerWatch.h"
+#include "scheduler/SchedulerWatch.h"
 
 #include <algorithm>
 #include <condition_variable>

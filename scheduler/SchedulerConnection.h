@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/SchedulerWatch.h"
+#include "scheduler/SchedulerWatch.h"
 
 #include <QString>
 #include <atomic>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/JobRecord.h"
+#include "scheduler/JobRecord.h"
 
 #include <QString>
 #include <atomic>

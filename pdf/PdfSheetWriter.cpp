@@ -1,8 +1,8 @@
-#include "report/PdfSheetWriter.h"
+#include "pdf/PdfSheetWriter.h"
 
-#include "report/PdfFont.h"
-#include "report/PdfOutput.h"
-#include "report/SheetRun.h"
+#include "pdf/PdfFont.h"
+#include "pdf/PdfOutput.h"
+#include "pdf/SheetRun.h"
 
 #include <QHash>
 #include <QPainter>

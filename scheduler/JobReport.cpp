@@ -1,7 +1,7 @@
-#include "report/JobReport.h"
+#include "scheduler/JobReport.h"
 
-#include "model/Exceptions.h"
 #include "layout_files/OutputFile.h"
+#include "model/Exceptions.h"
 
 #include <QDir>
 #include <QStringList>

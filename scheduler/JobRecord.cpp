@@ -1,4 +1,4 @@
-#include "report/JobRecord.h"
+#include "scheduler/JobRecord.h"
 
 #include "printing/TClientDataSet.h"
 

@@ -1,4 +1,4 @@
-#include "report/FontProgramCache.h"
+#include "pdf/FontProgramCache.h"
 
 #include <deque>
 #include <mutex>

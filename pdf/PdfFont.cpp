@@ -1,8 +1,8 @@
-#include "report/PdfFont.h"
+#include "pdf/PdfFont.h"
 
-#include "report/FontProgramCache.h"
-#include "report/PdfOutput.h"
-#include "report/TrueTypeSubset.h"
+#include "pdf/FontProgramCache.h"
+#include "pdf/PdfOutput.h"
+#include "pdf/TrueTypeSubset.h"
 
 #include <QtEndian>
 

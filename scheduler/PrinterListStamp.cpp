@@ -1,4 +1,4 @@
-#include "report/PrinterListStamp.h"
+#include "scheduler/PrinterListStamp.h"
 
 #include <QDir>
 #include <cups/cups.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "report/JobQuery.h"
-#include "report/JobRecord.h"
+#include "scheduler/JobQuery.h"
+#include "scheduler/JobRecord.h"
 
 #include <QList>
 #include <QObject>

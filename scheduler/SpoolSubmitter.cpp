@@ -1,6 +1,6 @@
-#include "report/SpoolSubmitter.h"
+#include "scheduler/SpoolSubmitter.h"
 
-#include "report/SchedulerConnection.h"
+#include "scheduler/SchedulerConnection.h"
 
 #include <QFile>
 #include <cups/cups.h>

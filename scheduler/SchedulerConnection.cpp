@@ -1,4 +1,4 @@
-#include "report/SchedulerConnection.h"
+#include "scheduler/SchedulerConnection.h"
 
 #include <cups/cups.h>
 

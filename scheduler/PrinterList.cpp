@@ -1,8 +1,8 @@
-#include "report/PrinterList.h"
+#include "scheduler/PrinterList.h"
 
 #include "model/Exceptions.h"
-#include "report/PrinterListStamp.h"
-#include "report/SchedulerConnection.h"
+#include "scheduler/PrinterListStamp.h"
+#include "scheduler/SchedulerConnection.h"
 
 #include <cups/cups.h>
 #include <mutex>

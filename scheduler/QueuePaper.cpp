@@ -1,8 +1,8 @@
-#include "report/QueuePaper.h"
+#include "scheduler/QueuePaper.h"
 
 #include "model/Exceptions.h"
-#include "report/SchedulerConnection.h"
 #include "model/SheetPaper.h"
+#include "scheduler/SchedulerConnection.h"
 
 #include <QSizeF>
 

@@ -1,6 +1,6 @@
-#include "report/JobQuery.h"
+#include "scheduler/JobQuery.h"
 
-#include "report/SchedulerConnection.h"
+#include "scheduler/SchedulerConnection.h"
 
 #include <algorithm>
 #include <cups/cups.h>

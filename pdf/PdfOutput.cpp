@@ -1,4 +1,4 @@
-#include "report/PdfOutput.h"
+#include "pdf/PdfOutput.h"
 
 #include <QFileDevice>
 #include <QIODevice>
