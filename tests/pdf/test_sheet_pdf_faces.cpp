@@ -1,5 +1,5 @@
 #include "pdf/PdfSheetWriter.h"
-#include "report/SheetRenderer.h"
+#include "pdf/SheetRun.h"
 
 #include <QBuffer>
 #include <QRegularExpression>
