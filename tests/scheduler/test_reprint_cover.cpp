@@ -57,11 +57,12 @@ private slots:
         const QStringList coveredBy3 { {}, "допечатано заданием 103", {}, {} };
         for (State state : { State::Unknown, State::Pending, State::Held, State::Processing,
                  State::Stopped, State::Completed })
-            QTest::addRow("reprint %d", int(state))
+            QTest::addRow("reprint in IPP state %d", int(state))
                 << run + QList<Job> { { 2, 1, 11, 20, state } } << Ranges {} << coveredBy3;
         for (State state : { State::Cancelled, State::Aborted })
-            QTest::addRow("reprint %d", int(state)) << run + QList<Job> { { 2, 1, 11, 20, state } }
-                                                    << Ranges { { 11, 20 } } << QStringList(4);
+            QTest::addRow("reprint in IPP state %d", int(state))
+                << run + QList<Job> { { 2, 1, 11, 20, state } } << Ranges { { 11, 20 } }
+                << QStringList(4);
         QTest::newRow("reprint of a failed reprint")
             << run
                 + QList<Job> { { 2, 1, 11, 20, State::Aborted }, { 3, 1, 11, 20, State::Pending } }
