@@ -40,6 +40,9 @@ struct JobRecord
     int LastSheet = 0;
     int Copies = 1;
     bool Trial = false; // a trial sheet: checks the alignment, numbers nothing
+    // A job of "Допечатать ненапечатанное": the run whose sheets it prints
+    // again, the first run of a reprint of a reprint too; 0 for a run's own.
+    int ReprintOf = 0;
     std::vector<Element> Elements;
     QDateTime HandedOver;
     QDateTime Ended; // null while the job has not ended

@@ -2,6 +2,7 @@
 
 #include "layout_files/OutputFile.h"
 #include "model/Exceptions.h"
+#include "scheduler/ReprintCover.h"
 
 #include <QDir>
 #include <QStringList>
@@ -41,13 +42,19 @@ QByteArray JobReport::Csv(const std::vector<JobRecord>& records)
             QStringLiteral("Номер задания"), QStringLiteral("С листа"), QStringLiteral("По лист"),
             QStringLiteral("Копий"), QStringLiteral("Элемент"), QStringLiteral("Первый номер"),
             QStringLiteral("Последний номер"), QStringLiteral("Состояние"),
-            QStringLiteral("Передано"), QStringLiteral("Завершено") });
-    for (const JobRecord& record : records) {
+            QStringLiteral("Передано"), QStringLiteral("Завершено"),
+            QStringLiteral("Допечатано заданием") });
+    const std::vector<ReprintCover::Cover> covers = ReprintCover::Covers(records);
+    for (std::size_t index = 0; index < records.size(); ++index) {
+        const JobRecord& record = records[index];
         const QStringList job { QString::number(record.Run), record.Title, record.Printer,
             QString::number(record.JobId), QString::number(record.FirstSheet),
             QString::number(record.LastSheet), QString::number(record.Copies) };
-        const QStringList outcome { record.StateText(), Time(record.HandedOver),
-            Time(record.Ended) };
+        QStringList coveredBy;
+        for (int jobId : covers[index].JobIds)
+            coveredBy << QString::number(jobId);
+        const QStringList outcome { record.StateText(), Time(record.HandedOver), Time(record.Ended),
+            coveredBy.join(QLatin1Char(' ')) };
         if (record.Elements.empty())
             AppendRow(csv, job + QStringList { {}, {}, {} } + outcome);
         for (const JobRecord::Element& element : record.Elements)

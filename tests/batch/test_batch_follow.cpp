@@ -83,9 +83,10 @@ private slots:
         QCOMPARE(rows.size() % 3, 0); // one row per job and element
         QSet<QString> ids;
         for (const QStringList& row : rows) {
-            QCOMPARE(row.size(), 13);
+            QCOMPARE(row.size(), 14);
             QCOMPARE(row[10], QStringLiteral("напечатано"));
             QVERIFY(!row[12].isEmpty());
+            QCOMPARE(row[13], QString()); // nothing here reprints another's sheets
             ids << row[3];
         }
         QCOMPARE(ids.size(), 3);

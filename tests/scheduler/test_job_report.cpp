@@ -57,15 +57,42 @@ private slots:
         QCOMPARE(rows[0],
             (QStringList { "Запуск", "Задание", "Принтер", "Номер задания", "С листа", "По лист",
                 "Копий", "Элемент", "Первый номер", "Последний номер", "Состояние", "Передано",
-                "Завершено" }));
+                "Завершено", "Допечатано заданием" }));
         QCOMPARE(rows[1],
             (QStringList { "1", "Нумерация с 437 по 446", "Office, 2nd floor", "537", "437", "446",
                 "2", "1", "000437", "000446", "прервано: Jam, tray \"1\"\nopen the cover",
-                "2026-03-01 09:05:07", "2026-03-01 09:06:00" }));
+                "2026-03-01 09:05:07", "2026-03-01 09:06:00", "" }));
         QCOMPARE(rows[2].mid(7, 3), (QStringList { "2", "A-\"7\"", "A-\"16\"" }));
         QCOMPARE(rows[4],
             (QStringList { "2", "Пробный лист 25", "Office, 2nd floor", "125", "25", "25", "2", "2",
-                "A-\"7\"", "A-\"16\"", "печатается", "2026-03-01 09:05:07", "" }));
+                "A-\"7\"", "A-\"16\"", "печатается", "2026-03-01 09:05:07", "", "" }));
+    }
+
+    // A job not printed names, in the last column, the reprints that took
+    // its sheets over and have not failed; its state stays the scheduler's.
+    void coveringJobsNamed()
+    {
+        std::vector<JobRecord> records {
+            record(1, QStringLiteral("Нумерация с 1 по 30"), 1, 30, JobRecord::State::Aborted),
+            record(2, QStringLiteral("Нумерация с 1 по 10"), 1, 10, JobRecord::State::Completed),
+            record(2, QStringLiteral("Нумерация с 11 по 20"), 11, 20, JobRecord::State::Aborted),
+            record(3, QStringLiteral("Нумерация с 11 по 20"), 11, 20, JobRecord::State::Pending),
+            record(4, QStringLiteral("Нумерация с 21 по 30"), 21, 30, JobRecord::State::Completed)
+        };
+        records[1].ReprintOf = records[2].ReprintOf = records[3].ReprintOf = 1;
+        records[1].JobId = 201;
+        records[3].JobId = 300;
+        QList<QStringList> rows;
+        QVERIFY(CsvRows::Parse(JobReport::Csv(records), &rows));
+        QCOMPARE(rows.size(), 11);
+        QStringList covered;
+        for (int i = 1; i < rows.size(); i += 2) {
+            QCOMPARE(rows[i + 1].last(), rows[i].last()); // every element's row
+            covered << rows[i][3] + QStringLiteral(": ") + rows[i].last();
+        }
+        // Run 4 was started by hand, not as a reprint of run 1.
+        QCOMPARE(covered, (QStringList { "101: 201 300", "201: ", "111: 300", "300: ", "121: " }));
+        QCOMPARE(rows[1][10], QStringLiteral("прервано"));
     }
 
     // A new file replaces the old one whole; one that cannot be written

@@ -14,8 +14,11 @@
 #include "window/dialogs/TSheetPreview_Form.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -63,6 +66,15 @@ QList<int> printedNumbers(const QList<PrivateCups::Job>& jobs)
             numbers << PrivateCups::PdfText(job.DocumentPath, page).trimmed().toInt();
     }
     return numbers;
+}
+
+// The state cells of the rows, newest first.
+QStringList stateCells(const TJobs_Form* form)
+{
+    QStringList cells;
+    for (int row = 0; row < form->Jobs_List->topLevelItemCount(); ++row)
+        cells << form->Jobs_List->topLevelItem(row)->text(6);
+    return cells;
 }
 
 } // namespace
@@ -249,6 +261,203 @@ private slots:
         QCOMPARE(row->text(5), QStringLiteral("1: 000043–000043"));
         // A trial sheet numbers nothing, so nothing of it is printed again.
         QVERIFY(!form->ReprintNotPrinted_Button->isEnabled());
+    }
+
+    // Sheets 11–20 aborted and printed again on a good queue: no row of the
+    // run offers them any more, while the reprint is still followed and
+    // after it printed; the aborted row and the report name the job that
+    // printed them.
+    void reprintedSheetsAreNotOfferedAgain()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const qsizetype before = m_cups->Jobs().size();
+        TJobs_Form* form = runWithAborted({ QStringLiteral("Нумерация с 11 по 20") });
+        QVERIFY(form);
+        pickPrinter(QStringLiteral("Zifferon_A"));
+        // The newest row, 21–30, printed; the button takes the whole run.
+        form->Jobs_List->setCurrentItem(form->Jobs_List->topLevelItem(0));
+        QVERIFY(form->ReprintNotPrinted_Button->isEnabled());
+        QTest::mouseClick(form->ReprintNotPrinted_Button, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!MainForm->PrintRunActive(), 60000);
+        QCOMPARE(follower()->Records().size(), std::size_t(4));
+        verifyNothingOffered(form);
+
+        QTRY_VERIFY_WITH_TIMEOUT(follower()->AllEnded(), 30000);
+        verifyNothingOffered(form);
+        const QList<PrivateCups::Job> jobs = m_cups->Jobs().mid(before);
+        QCOMPARE(jobs.size(), 4);
+        const PrivateCups::Job& reprint = jobs.last();
+        QCOMPARE(reprint.Name, QStringLiteral("Нумерация с 11 по 20"));
+        QCOMPARE(reprint.Printer, QStringLiteral("Zifferon_A"));
+        QList<int> numbers;
+        for (int sheet = 1; sheet <= 30; ++sheet)
+            numbers << sheet;
+        QList<int> printed = printedNumbers({ jobs[0], jobs[2], jobs[3] });
+        std::sort(printed.begin(), printed.end());
+        QCOMPARE(printed, numbers);
+
+        const JobRecord& aborted = follower()->Records()[1];
+        QCOMPARE(aborted.JobState, JobRecord::State::Aborted);
+        QTRY_COMPARE(stateCells(form),
+            (QStringList { "напечатано", "напечатано",
+                aborted.StateText() + QStringLiteral("; допечатано заданием %1").arg(reprint.Id),
+                "напечатано" }));
+
+        const QString report = dir.filePath(QStringLiteral("jobs.csv"));
+        F::AnswerFileDialog(report);
+        QTest::mouseClick(form->SaveReport_Button, Qt::LeftButton);
+        QList<QStringList> rows;
+        QVERIFY(CsvRows::Parse(TestFiles::ReadAll(report), &rows));
+        QCOMPARE(rows.size(), 5);
+        QCOMPARE(rows[0].last(), QStringLiteral("Допечатано заданием"));
+        for (const QStringList& row : std::as_const(rows).mid(1)) {
+            QCOMPARE(row.size(), 14);
+            const bool covered = row[3] == QString::number(aborted.JobId);
+            QCOMPARE(row[13], covered ? QString::number(reprint.Id) : QString());
+            QCOMPARE(row[10], covered ? aborted.StateText() : QStringLiteral("напечатано"));
+        }
+        QCOMPARE(m_boxes, QStringList());
+    }
+
+    // A reprint that is aborted too covers nothing: its sheets are offered
+    // again from every row of the run, its own included, and the next
+    // reprint covers both.
+    void abortedReprintIsOfferedAgain()
+    {
+        const qsizetype before = m_cups->Jobs().size();
+        TJobs_Form* form = runWithAborted({ QStringLiteral("Нумерация с 11 по 20") });
+        QVERIFY(form);
+        // The same queue aborts the reprint as well.
+        QTest::mouseClick(form->ReprintNotPrinted_Button, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!MainForm->PrintRunActive() && follower()->AllEnded(), 60000);
+        QCOMPARE(follower()->Records().size(), std::size_t(4));
+        QCOMPARE(follower()->Records()[3].JobState, JobRecord::State::Aborted);
+        const QList<QPair<int, int>> missing { { 11, 20 } };
+        for (int row = 0; row < form->Jobs_List->topLevelItemCount(); ++row) {
+            form->Jobs_List->setCurrentItem(form->Jobs_List->topLevelItem(row));
+            QVERIFY(form->ReprintNotPrinted_Button->isEnabled());
+            QCOMPARE(MainForm->JobsCommand->NotPrintedRanges(form->SelectedRun()), missing);
+        }
+        QVERIFY(!stateCells(form).join('\n').contains(QStringLiteral("допечатано")));
+
+        // From the failed reprint's row this time.
+        QVERIFY(m_cups->SetFailingTitles(QStringLiteral("Fail"), {}));
+        form->Jobs_List->setCurrentItem(form->Jobs_List->topLevelItem(0));
+        QTest::mouseClick(form->ReprintNotPrinted_Button, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!MainForm->PrintRunActive() && follower()->AllEnded(), 60000);
+        verifyNothingOffered(form);
+        const QList<PrivateCups::Job> jobs = m_cups->Jobs().mid(before);
+        QCOMPARE(jobs.size(), 5);
+        QCOMPARE(follower()->Records()[4].JobState, JobRecord::State::Completed);
+        QList<int> numbers;
+        for (int sheet = 11; sheet <= 20; ++sheet)
+            numbers << sheet;
+        QCOMPARE(printedNumbers({ jobs[4] }), numbers);
+        const QString cover = QStringLiteral("; допечатано заданием %1").arg(jobs[4].Id);
+        const QStringList cells = stateCells(form);
+        QCOMPARE(cells[0], QStringLiteral("напечатано"));
+        QCOMPARE(cells[1], follower()->Records()[3].StateText() + cover);
+        QCOMPARE(cells[3], follower()->Records()[1].StateText() + cover);
+    }
+
+    // However fast the presses come, a run's missing sheets go out once:
+    // two presses at once, or a press at every turn of the event loop, with
+    // every row selected in turn, while the reprint's two ranges are sent
+    // one after the other and after they were.
+    void quickPressesSendOneReprint_data()
+    {
+        QTest::addColumn<QString>("presses");
+        QTest::newRow("double-click") << QStringLiteral("double-click");
+        QTest::newRow("two clicks") << QStringLiteral("two clicks");
+        QTest::newRow("all along") << QStringLiteral("all along");
+    }
+
+    void quickPressesSendOneReprint()
+    {
+        QFETCH(QString, presses);
+        const qsizetype before = m_cups->Jobs().size();
+        TJobs_Form* form = runWithAborted(
+            { QStringLiteral("Нумерация с 1 по 10"), QStringLiteral("Нумерация с 21 по 30") });
+        QVERIFY(form);
+        pickPrinter(QStringLiteral("Zifferon_A"));
+        QPushButton* button = form->ReprintNotPrinted_Button;
+        QVERIFY(button->isEnabled());
+
+        QTimer presser;
+        int turn = 0;
+        connect(&presser, &QTimer::timeout, form, [form, button, &turn] {
+            const int rows = form->Jobs_List->topLevelItemCount();
+            form->Jobs_List->setCurrentItem(form->Jobs_List->topLevelItem(turn++ % rows));
+            button->click();
+        });
+        if (presses == QStringLiteral("double-click")) {
+            // As the platform delivers one: a click, then a second press
+            // reported as a double-click, and its release.
+            QTest::mouseClick(button, Qt::LeftButton);
+            QTest::mouseDClick(button, Qt::LeftButton);
+            QTest::mouseRelease(button, Qt::LeftButton);
+        } else if (presses == QStringLiteral("two clicks")) {
+            button->click();
+            button->click();
+        } else {
+            button->click();
+            presser.start(0);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !MainForm->PrintRunActive() && follower()->Records().size() >= 5, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(follower()->AllEnded(), 30000);
+        // Presses go on past the end of the reprint and its jobs.
+        QTest::qWait(50);
+        presser.stop();
+        QTRY_VERIFY_WITH_TIMEOUT(!MainForm->PrintRunActive(), 60000);
+        QCOMPARE(follower()->Records().size(), std::size_t(5));
+        const QList<PrivateCups::Job> reprinted = m_cups->Jobs().mid(before + 3);
+        QCOMPARE(reprinted.size(), 2);
+        QList<int> numbers;
+        for (int sheet : { 1, 21 })
+            for (int n = sheet; n < sheet + 10; ++n)
+                numbers << n;
+        QCOMPARE(printedNumbers(reprinted), numbers);
+        verifyNothingOffered(form);
+    }
+
+private:
+    // A run of 30 sheets on a queue that aborts the given jobs; the boxes
+    // are read and closed, the window "Задания" is open.
+    TJobs_Form* runWithAborted(const QStringList& failing)
+    {
+        if (!m_cups->SetFailingTitles(QStringLiteral("Fail"), failing))
+            return nullptr;
+        if (!F::Create(120, 80))
+            return nullptr;
+        F::TypeInto(MainForm->StartVal_Edit, pageValue(1));
+        setPages(30);
+        pickPrinter(QStringLiteral("Fail"));
+        MainForm->StartPause_Button->click();
+        if (!QTest::qWaitFor(
+                [] { return !MainForm->PrintRunActive() && follower()->AllEnded(); }, 60000))
+            return nullptr;
+        if (!QTest::qWaitFor([&failing] { return noticeLines().size() == failing.size(); }))
+            return nullptr;
+        for (QMessageBox* box :
+            MainForm->findChildren<QMessageBox*>(QStringLiteral("NotPrinted_Box")))
+            box->close();
+        return MainForm->JobsCommand->ShowJobs();
+    }
+
+    // Every row selected in turn: the button stays off, and a press there
+    // starts nothing.
+    static void verifyNothingOffered(TJobs_Form* form)
+    {
+        for (int row = 0; row < form->Jobs_List->topLevelItemCount(); ++row) {
+            form->Jobs_List->setCurrentItem(form->Jobs_List->topLevelItem(row));
+            QVERIFY2(!form->ReprintNotPrinted_Button->isEnabled(),
+                qPrintable(form->Jobs_List->topLevelItem(row)->text(3)));
+            QTest::mouseClick(form->ReprintNotPrinted_Button, Qt::LeftButton);
+            QVERIFY(!MainForm->PrintRunActive());
+            QVERIFY(MainForm->JobsCommand->NotPrintedRanges(form->SelectedRun()).isEmpty());
+        }
     }
 };
 

@@ -4,6 +4,7 @@
 #include "report/TPrintEngine.h"
 #include "scheduler/JobFollower.h"
 #include "scheduler/JobReport.h"
+#include "scheduler/ReprintCover.h"
 #include "window/TApplication.h"
 #include "window/controls/TLayoutFileDialog.h"
 #include "window/dialogs/TJobs_Form.h"
@@ -42,9 +43,9 @@ TJobsCommand::TJobsCommand(TMainForm* form)
 
 TJobsCommand::~TJobsCommand() = default;
 
-int TJobsCommand::BeginRun(const RunSettings& settings)
+int TJobsCommand::BeginRun(const RunSettings& settings, int reprintOf)
 {
-    m_runs.emplace_back(settings);
+    m_runs.push_back({ settings, reprintOf > 0 ? originRun(reprintOf) : 0 });
     return static_cast<int>(m_runs.size());
 }
 
@@ -59,6 +60,8 @@ void TJobsCommand::RecordJob(int run, int firstSheet, int lastSheet, const QStri
     record.FirstSheet = firstSheet;
     record.LastSheet = lastSheet;
     record.Copies = copies;
+    if (run >= 1 && run <= int(m_runs.size()))
+        record.ReprintOf = m_runs[std::size_t(run - 1)].ReprintOf;
     record.Elements = JobRecord::ElementsOf(table, firstSheet, lastSheet);
     record.HandedOver = QDateTime::currentDateTime();
     Follower->Add(std::move(record));
@@ -67,7 +70,7 @@ void TJobsCommand::RecordJob(int run, int firstSheet, int lastSheet, const QStri
 
 void TJobsCommand::RecordTrial(JobRecord record)
 {
-    m_runs.emplace_back(std::nullopt);
+    m_runs.push_back({});
     record.Run = static_cast<int>(m_runs.size());
     record.Trial = true;
     record.HandedOver = QDateTime::currentDateTime();
@@ -108,48 +111,51 @@ void TJobsCommand::onPolled(const QList<int>& endedNotPrinted)
     LastNotice = box;
 }
 
+int TJobsCommand::originRun(int run) const
+{
+    if (run < 1 || run > int(m_runs.size()))
+        return 0;
+    const int reprintOf = m_runs[std::size_t(run - 1)].ReprintOf;
+    return reprintOf > 0 ? reprintOf : run;
+}
+
 QList<QPair<int, int>> TJobsCommand::NotPrintedRanges(int run) const
 {
-    QList<QPair<int, int>> ranges;
-    for (const JobRecord& record : Follower->Records()) {
-        if (record.Run == run && !record.Trial && record.NotPrinted())
-            ranges.append({ record.FirstSheet, record.LastSheet });
-    }
-    std::sort(ranges.begin(), ranges.end());
-    QList<QPair<int, int>> joined;
-    for (const auto& range : std::as_const(ranges)) {
-        if (!joined.isEmpty() && range.first <= joined.last().second + 1)
-            joined.last().second = std::max(joined.last().second, range.second);
-        else
-            joined.append(range);
-    }
-    return joined;
+    const int origin = originRun(run);
+    if (origin == 0)
+        return {};
+    return ReprintCover::OwedRanges(Follower->Records(), origin,
+        origin == m_pendingRun ? m_sending : QList<QPair<int, int>> {});
 }
 
 bool TJobsCommand::CanReprint(int run) const
 {
-    return run >= 1 && run <= int(m_runs.size()) && m_runs[std::size_t(run - 1)]
-        && m_pending.isEmpty() && !m_form->PrintRunActive() && !NotPrintedRanges(run).isEmpty();
+    const int origin = originRun(run);
+    return origin >= 1 && m_runs[std::size_t(origin - 1)].Settings && m_sending.isEmpty()
+        && !m_form->PrintRunActive() && !NotPrintedRanges(origin).isEmpty();
 }
 
 bool TJobsCommand::ReprintNotPrinted(int run)
 {
     if (!CanReprint(run))
         return false;
-    m_pending = NotPrintedRanges(run);
-    m_pendingRun = run;
+    m_pendingRun = originRun(run);
+    m_pending = NotPrintedRanges(m_pendingRun);
+    m_sending = m_pending;
     startNextRange();
     return true;
 }
 
 void TJobsCommand::startNextRange()
 {
-    if (m_pending.isEmpty())
+    if (m_pending.isEmpty()) {
+        endReprint();
         return;
+    }
     const auto [first, last] = m_pending.takeFirst();
-    const RunSettings settings = *m_runs[std::size_t(m_pendingRun - 1)];
-    if (!m_form->StartPrintRun(settings, first, last) || !m_form->PrintEngine) {
-        m_pending.clear();
+    const RunSettings settings = *m_runs[std::size_t(m_pendingRun - 1)].Settings;
+    if (!m_form->StartPrintRun(settings, first, last, m_pendingRun) || !m_form->PrintEngine) {
+        endReprint();
         return;
     }
     // The next range follows a run that ended by itself; Stop or a failure
@@ -157,12 +163,21 @@ void TJobsCommand::startNextRange()
     TPrintEngine* engine = m_form->PrintEngine;
     connect(engine, &TPrintEngine::Terminated, this, [this, engine](const QString& error) {
         if (!error.isEmpty() || engine->StopRequested()) {
-            m_pending.clear();
+            endReprint();
             return;
         }
         // After the window's own handler has made Start available again.
         QTimer::singleShot(0, this, [this] { startNextRange(); });
     });
+}
+
+void TJobsCommand::endReprint()
+{
+    // What was handed over is recorded and covers its sheets by itself; the
+    // rest is owed again.
+    m_pending.clear();
+    m_sending.clear();
+    emit ReprintEnded();
 }
 
 void TJobsCommand::SaveReport()

@@ -36,7 +36,8 @@ public:
     JobFollower* Follower = nullptr;
 
     // A run is about to start with these settings; its number, from 1.
-    int BeginRun(const RunSettings& settings);
+    // reprintOf: the run whose unprinted sheets it prints again.
+    int BeginRun(const RunSettings& settings, int reprintOf = 0);
     // A job the run's worker handed over; its sheets' numbers come from the
     // page table the run prints.
     void RecordJob(int run, int firstSheet, int lastSheet, const QString& title, int jobId,
@@ -49,7 +50,9 @@ public:
     TJobs_Form* Form() const;
 
     // The sheet ranges of a run's jobs that ended not printed, joined where
-    // they touch, in sheet order.
+    // they touch, in sheet order; a reprint's run stands for the run it
+    // reprints. Sheets a reprint took over are not among them, from the
+    // moment it starts until it ends not printed (or fails to be sent).
     QList<QPair<int, int>> NotPrintedRanges(int run) const;
     // Prints those ranges again, one after another, as the run printed them
     // (its own kept settings) on the printer chosen now. False, doing
@@ -66,15 +69,29 @@ public:
 signals:
     // A job was added or changed state.
     void RecordsChanged();
+    // A reprint has sent all it could, or stopped.
+    void ReprintEnded();
 
 private:
     void onPolled(const QList<int>& endedNotPrinted);
     void startNextRange();
+    void endReprint();
+    // The run a run's sheets belong to: the one it reprints, else itself.
+    int originRun(int run) const;
+
+    struct Run
+    {
+        std::optional<RunSettings> Settings; // none for trials
+        int ReprintOf = 0;
+    };
 
     TMainForm* m_form;
     QPointer<TJobs_Form> m_form_window;
-    std::vector<std::optional<RunSettings>> m_runs; // by run number − 1; none for trials
+    std::vector<Run> m_runs; // by run number − 1
     // The ranges of a reprint still to send, and the run they come from.
     QList<QPair<int, int>> m_pending;
     int m_pendingRun = 0;
+    // Every range of the reprint being sent: covered until it ends, so that
+    // nothing sends them again before its jobs are recorded.
+    QList<QPair<int, int>> m_sending;
 };

@@ -1,6 +1,7 @@
 #include "window/dialogs/TJobs_Form.h"
 
 #include "scheduler/JobFollower.h"
+#include "scheduler/ReprintCover.h"
 #include "window/dialogs/TJobsCommand.h"
 
 #include <QHBoxLayout>
@@ -68,6 +69,7 @@ TJobs_Form::TJobs_Form(TJobsCommand* command, QWidget* parent)
             QStringLiteral("Планировщик печати не отвечает; опрос продолжается"));
         Silence_Label->setVisible(!text.isEmpty());
     });
+    connect(m_command, &TJobsCommand::ReprintEnded, this, [this] { updateButtons(); });
     connect(Jobs_List, &QTreeWidget::currentItemChanged, this, [this] { updateButtons(); });
     connect(ReprintNotPrinted_Button, &QPushButton::clicked, this, [this] {
         m_command->ReprintNotPrinted(SelectedRun());
@@ -92,6 +94,7 @@ void TJobs_Form::Refresh()
     const QTreeWidgetItem* current = Jobs_List->currentItem();
     const int selected = current ? current->data(Title, Qt::UserRole).toInt() : -1;
     const auto& records = m_command->Follower->Records();
+    const std::vector<ReprintCover::Cover> covers = ReprintCover::Covers(records);
     // Newest first; the rows are made only for jobs not yet listed, the
     // rest keep their items and get their texts anew.
     while (Jobs_List->topLevelItemCount() < int(records.size())) {
@@ -101,14 +104,19 @@ void TJobs_Form::Refresh()
     }
     for (int row = 0; row < Jobs_List->topLevelItemCount(); ++row) {
         QTreeWidgetItem* item = Jobs_List->topLevelItem(row);
-        const JobRecord& record = records[std::size_t(item->data(Title, Qt::UserRole).toInt())];
+        const auto index = std::size_t(item->data(Title, Qt::UserRole).toInt());
+        const JobRecord& record = records[index];
         item->setText(Title, record.Title);
         item->setText(Printer, record.Printer);
         item->setText(JobId, QString::number(record.JobId));
         item->setText(Sheets, record.SheetRange());
         item->setText(Copies, QString::number(record.Copies));
         item->setText(Numbers, NumbersText(record));
-        item->setText(State, record.StateText());
+        // A job not printed says which reprint took its sheets over.
+        const QString cover = ReprintCover::Text(covers[index]);
+        item->setText(State,
+            cover.isEmpty() ? record.StateText()
+                            : record.StateText() + QStringLiteral("; ") + cover);
         if (item->data(Title, Qt::UserRole).toInt() == selected)
             Jobs_List->setCurrentItem(item);
     }

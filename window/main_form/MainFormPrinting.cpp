@@ -90,13 +90,13 @@ void TMainForm::StartPrintRun(int firstSheet, int lastSheet)
     StartPrintRun(CurrentRunSettings(), firstSheet, lastSheet);
 }
 
-bool TMainForm::StartPrintRun(const RunSettings& run, int firstSheet, int lastSheet)
+bool TMainForm::StartPrintRun(const RunSettings& run, int firstSheet, int lastSheet, int reprintOf)
 {
     if (PrintRunActive() || StartPause_Button->text() != kStart)
         return false;
 
     bool started = false;
-    TApplication::ShowingFailure([this, &run, firstSheet, lastSheet, &started] {
+    TApplication::ShowingFailure([this, &run, firstSheet, lastSheet, reprintOf, &started] {
         ::PreparePrintData(run.Layout.Page, Zalt_QuickRep->PrinterSettings.PrinterListIndex,
             run.Layout.Elements, run.Pages, run.Copies, run.Reverse, Preview_Form->QuickRep,
             Data_ClientDataSet);
@@ -121,7 +121,7 @@ bool TMainForm::StartPrintRun(const RunSettings& run, int firstSheet, int lastSh
         PrintEngine->LastSheet = lastSheet;
         // Every job the run hands over is kept with the run's settings; the
         // page table holds the run's numbers until the run has ended.
-        const int runNumber = JobsCommand->BeginRun(run);
+        const int runNumber = JobsCommand->BeginRun(run, reprintOf);
         const int copies = Preview_Form->QuickRep.PrinterSettings.Copies;
         connect(PrintEngine, &TPrintEngine::JobHandedOver, JobsCommand,
             [this, runNumber, copies](

@@ -174,7 +174,8 @@ public:
     void StartPrintRun(int firstSheet, int lastSheet);
     // The same for a run started with the given settings instead of the
     // window's, on the printer chosen now; true when the worker started.
-    bool StartPrintRun(const RunSettings& run, int firstSheet, int lastSheet);
+    // reprintOf: the run whose unprinted sheets these are.
+    bool StartPrintRun(const RunSettings& run, int firstSheet, int lastSheet, int reprintOf = 0);
     // What Start would print now.
     RunSettings CurrentRunSettings() const;
     // Ends a run at once, for the program's exit: the worker and the job it
