@@ -58,7 +58,8 @@ struct JobRecord
     // The state in the window's words: "в очереди", "удержано", "печатается",
     // "принтер остановлен: <причина>", "напечатано", "отменено",
     // "прервано: <причина>"; a printer's count of sheets follows an unfinished
-    // end, "принтер сообщил 3 из 10 листов".
+    // end, "принтер сообщил 3 из 10 листов". A reason is one line (OneLine);
+    // a printing job's is what the printer says now ("печатается: <причина>").
     QString StateText() const;
     // "437–446"
     QString SheetRange() const;
