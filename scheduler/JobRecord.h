@@ -43,6 +43,8 @@ struct JobRecord
     std::vector<Element> Elements;
     QDateTime HandedOver;
     QDateTime Ended; // null while the job has not ended
+    // Ended is when a poll saw the end: the scheduler gave no time of its own.
+    bool EndedAtPoll = false;
 
     State JobState = State::Unknown;
     QString Reason; // the scheduler's readable reason, job-printer-state-message

@@ -2,14 +2,18 @@
 
 #include "layout_files/OutputFile.h"
 #include "model/Exceptions.h"
+#include "scheduler/OneLine.h"
 
 #include <QDir>
 #include <QStringList>
 
 namespace {
 
-QString Field(const QString& text)
+// Every cell one line: outside text (reasons, titles, printers) brings no
+// control byte into the file, only quotes and commas to quote.
+QString Field(const QString& cell)
 {
+    const QString text = OneLine(cell);
     if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"'))
         && !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
         return text;
@@ -21,6 +25,13 @@ QString Field(const QString& text)
 QString Time(const QDateTime& time)
 {
     return time.isValid() ? time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString();
+}
+
+// An end the scheduler gave no time for is when we saw it, and says so.
+QString EndTime(const JobRecord& record)
+{
+    const QString time = Time(record.Ended);
+    return time.isEmpty() || !record.EndedAtPoll ? time : time + QStringLiteral(" (время опроса)");
 }
 
 void AppendRow(QString& csv, const QStringList& cells)
@@ -46,8 +57,7 @@ QByteArray JobReport::Csv(const std::vector<JobRecord>& records)
         const QStringList job { QString::number(record.Run), record.Title, record.Printer,
             QString::number(record.JobId), QString::number(record.FirstSheet),
             QString::number(record.LastSheet), QString::number(record.Copies) };
-        const QStringList outcome { record.StateText(), Time(record.HandedOver),
-            Time(record.Ended) };
+        const QStringList outcome { record.StateText(), Time(record.HandedOver), EndTime(record) };
         if (record.Elements.empty())
             AppendRow(csv, job + QStringList { {}, {}, {} } + outcome);
         for (const JobRecord::Element& element : record.Elements)
