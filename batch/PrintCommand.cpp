@@ -12,7 +12,9 @@
 
 #include <QEventLoop>
 #include <QPointer>
+#include <map>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -126,9 +128,14 @@ int PrintCommand::Execute(const BatchOptions& options, const BatchIo& io)
         JobFollower follower(m_followMs);
         for (JobRecord& record : records)
             follower.Add(std::move(record));
+        // A line only when what it says changed, whatever else the poll saw.
+        std::map<int, QByteArray> said;
         QObject::connect(&follower, &JobFollower::Polled, &loop, [&](const QList<int>& changed) {
-            for (int index : changed)
-                io.err.write(ChangeLine(follower.Records()[std::size_t(index)]));
+            for (int index : changed) {
+                const QByteArray line = ChangeLine(follower.Records()[std::size_t(index)]);
+                if (std::exchange(said[index], line) != line)
+                    io.err.write(line);
+            }
         });
         QObject::connect(&follower, &JobFollower::SilenceChanged, &loop, [&](const QString& text) {
             if (!text.isEmpty())

@@ -154,7 +154,9 @@ void JobFollower::apply(const JobQuery::Answer& answer)
             record.SheetsCompleted = status.SheetsCompleted;
             changed << static_cast<int>(i);
             if (record.HasEnded()) {
-                record.Ended = now;
+                // The scheduler's own time; a poll sees several ends at once.
+                record.EndedAtPoll = !status.Completed.isValid();
+                record.Ended = record.EndedAtPoll ? now : status.Completed;
                 if (record.NotPrinted())
                     endedNotPrinted << static_cast<int>(i);
             }

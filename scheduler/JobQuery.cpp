@@ -10,8 +10,8 @@ namespace {
 
 std::atomic<long long> g_requests { 0 };
 
-const char* const kWanted[]
-    = { "job-id", "job-state", "job-printer-state-message", "job-media-sheets-completed" };
+const char* const kWanted[] = { "job-id", "job-state", "job-printer-state-message",
+    "job-media-sheets-completed", "time-at-completed", "date-time-at-completed" };
 
 ipp_t* NewRequest(const std::vector<int>& jobIds)
 {
@@ -55,6 +55,16 @@ void ReadJobs(ipp_t* response, const std::vector<int>& jobIds, std::vector<JobQu
             status.Reason = QString::fromUtf8(ippGetString(attr, 0, nullptr)).trimmed();
         } else if (key == "job-media-sheets-completed") {
             status.SheetsCompleted = ippGetInteger(attr, 0);
+        } else if (key == "time-at-completed") {
+            // Seconds since the epoch at CUPS; no-value while the job runs.
+            if (ippGetValueTag(attr) == IPP_TAG_INTEGER && ippGetInteger(attr, 0) > 0)
+                status.Completed = QDateTime::fromSecsSinceEpoch(ippGetInteger(attr, 0));
+        } else if (key == "date-time-at-completed") {
+            if (ippGetValueTag(attr) == IPP_TAG_DATE && !status.Completed.isValid()) {
+                const time_t at = ippDateToTime(ippGetDate(attr, 0));
+                if (at > 0)
+                    status.Completed = QDateTime::fromSecsSinceEpoch(at);
+            }
         }
     }
     flush();

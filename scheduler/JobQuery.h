@@ -2,6 +2,7 @@
 
 #include "scheduler/JobRecord.h"
 
+#include <QDateTime>
 #include <QString>
 #include <atomic>
 #include <vector>
@@ -20,6 +21,9 @@ public:
         JobRecord::State State = JobRecord::State::Unknown;
         QString Reason; // job-printer-state-message
         int SheetsCompleted = 0; // job-media-sheets-completed
+        // When the job ended by the scheduler's clock (time-at-completed,
+        // also for a cancelled or aborted job); null before, or when it says none.
+        QDateTime Completed;
     };
 
     struct Answer

@@ -1,6 +1,7 @@
 #include "scheduler/JobRecord.h"
 
 #include "printing/TClientDataSet.h"
+#include "scheduler/OneLine.h"
 
 bool JobRecord::HasEnded() const
 {
@@ -16,7 +17,7 @@ bool JobRecord::NotPrinted() const
 namespace {
 QString WithReason(const QString& words, const QString& reason)
 {
-    return reason.isEmpty() ? words : words + QStringLiteral(": ") + reason;
+    return reason.isEmpty() ? words : words + QStringLiteral(": ") + OneLine(reason);
 }
 } // namespace
 
@@ -35,7 +36,8 @@ QString JobRecord::StateText() const
         text = WithReason(QStringLiteral("удержано"), Reason);
         break;
     case State::Processing:
-        text = QStringLiteral("печатается");
+        // A printer gone away keeps the job processing; only its message says so.
+        text = WithReason(QStringLiteral("печатается"), Reason);
         break;
     case State::Stopped:
         text = WithReason(

@@ -46,6 +46,8 @@ struct JobRecord
     std::vector<Element> Elements;
     QDateTime HandedOver;
     QDateTime Ended; // null while the job has not ended
+    // Ended is when a poll saw the end: the scheduler gave no time of its own.
+    bool EndedAtPoll = false;
 
     State JobState = State::Unknown;
     QString Reason; // the scheduler's readable reason, job-printer-state-message
@@ -61,7 +63,8 @@ struct JobRecord
     // The state in the window's words: "в очереди", "удержано", "печатается",
     // "принтер остановлен: <причина>", "напечатано", "отменено",
     // "прервано: <причина>"; a printer's count of sheets follows an unfinished
-    // end, "принтер сообщил 3 из 10 листов".
+    // end, "принтер сообщил 3 из 10 листов". A reason is one line (OneLine);
+    // a printing job's is what the printer says now ("печатается: <причина>").
     QString StateText() const;
     // "437–446"
     QString SheetRange() const;

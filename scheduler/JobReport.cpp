@@ -3,14 +3,18 @@
 #include "layout_files/OutputFile.h"
 #include "model/Exceptions.h"
 #include "scheduler/ReprintCover.h"
+#include "scheduler/OneLine.h"
 
 #include <QDir>
 #include <QStringList>
 
 namespace {
 
-QString Field(const QString& text)
+// Every cell one line: outside text (reasons, titles, printers) brings no
+// control byte into the file, only quotes and commas to quote.
+QString Field(const QString& cell)
 {
+    const QString text = OneLine(cell);
     if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"'))
         && !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
         return text;
@@ -22,6 +26,13 @@ QString Field(const QString& text)
 QString Time(const QDateTime& time)
 {
     return time.isValid() ? time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString();
+}
+
+// An end the scheduler gave no time for is when we saw it, and says so.
+QString EndTime(const JobRecord& record)
+{
+    const QString time = Time(record.Ended);
+    return time.isEmpty() || !record.EndedAtPoll ? time : time + QStringLiteral(" (время опроса)");
 }
 
 void AppendRow(QString& csv, const QStringList& cells)
@@ -53,7 +64,7 @@ QByteArray JobReport::Csv(const std::vector<JobRecord>& records)
         QStringList coveredBy;
         for (int jobId : covers[index].JobIds)
             coveredBy << QString::number(jobId);
-        const QStringList outcome { record.StateText(), Time(record.HandedOver), Time(record.Ended),
+        const QStringList outcome { record.StateText(), Time(record.HandedOver), EndTime(record),
             coveredBy.join(QLatin1Char(' ')) };
         if (record.Elements.empty())
             AppendRow(csv, job + QStringList { {}, {}, {} } + outcome);

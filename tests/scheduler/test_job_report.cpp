@@ -40,8 +40,9 @@ class TestJobReport : public QObject
     QTemporaryDir m_dir;
 
 private slots:
-    // Every job and element is one row; commas, quotes and line breaks in a
-    // reason survive the quoting; Russian stays Russian.
+    // Every job and element is one row; commas and quotes in a reason
+    // survive the quoting, a line break is written as #10; Russian stays
+    // Russian.
     void rowsReadBackCellByCell()
     {
         const std::vector<JobRecord> records {
@@ -60,7 +61,7 @@ private slots:
                 "Завершено", "Допечатано заданием" }));
         QCOMPARE(rows[1],
             (QStringList { "1", "Нумерация с 437 по 446", "Office, 2nd floor", "537", "437", "446",
-                "2", "1", "000437", "000446", "прервано: Jam, tray \"1\"\nopen the cover",
+                "2", "1", "000437", "000446", "прервано: Jam, tray \"1\"#10open the cover",
                 "2026-03-01 09:05:07", "2026-03-01 09:06:00", "" }));
         QCOMPARE(rows[2].mid(7, 3), (QStringList { "2", "A-\"7\"", "A-\"16\"" }));
         QCOMPARE(rows[4],
@@ -93,6 +94,55 @@ private slots:
         // Run 4 was started by hand, not as a reprint of run 1.
         QCOMPARE(covered, (QStringList { "101: 201 300", "201: ", "111: 300", "300: ", "121: " }));
         QCOMPARE(rows[1][10], QStringLiteral("прервано"));
+    }
+
+    // Text from outside brings no control byte into the file: each is
+    // written as a layout file writes it, and every row stays one line of
+    // the same columns.
+    void controlBytesWrittenVisibly()
+    {
+        JobRecord r = record(1, QStringLiteral("Нумерация\x1b[2J с 1 по 10"), 1, 10,
+            JobRecord::State::Aborted, QStringLiteral("Jam\x1b[31m\a in tray\r\n2,\t\"3\"\x7f"));
+        r.Printer = QStringLiteral("Office\nB");
+        const QByteArray csv = JobReport::Csv({ r });
+        QByteArray rest = csv;
+        rest.replace("\r\n", "");
+        for (const char c : rest)
+            QVERIFY2(
+                uchar(c) >= 0x20 && uchar(c) != 0x7F, csv.toPercentEncoding(" ,\"").constData());
+        QList<QStringList> rows;
+        QVERIFY2(CsvRows::Parse(csv, &rows), csv.constData());
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(csv.count("\r\n"), 3);
+        QCOMPARE(rows[1].size(), 14);
+        QCOMPARE(rows[1][1], QStringLiteral("Нумерация#27[2J с 1 по 10"));
+        QCOMPARE(rows[1][2], QStringLiteral("Office#10B"));
+        QCOMPARE(rows[1][10], QStringLiteral("прервано: Jam#27[31m#7 in tray#13#102,#9\"3\"#127"));
+    }
+
+    // An end the scheduler gave no time for is the time a poll saw it, and
+    // the cell says so; the scheduler's own time stands alone.
+    void endSeenOnlyByAPollIsMarked_data()
+    {
+        QTest::addColumn<bool>("atPoll");
+        QTest::addColumn<QString>("cell");
+        QTest::newRow("scheduler's time") << false << QStringLiteral("2026-03-01 09:06:00");
+        QTest::newRow("poll's time")
+            << true << QStringLiteral("2026-03-01 09:06:00 (время опроса)");
+    }
+
+    void endSeenOnlyByAPollIsMarked()
+    {
+        QFETCH(bool, atPoll);
+        QFETCH(QString, cell);
+        JobRecord r
+            = record(1, QStringLiteral("Нумерация с 1 по 10"), 1, 10, JobRecord::State::Completed);
+        r.EndedAtPoll = atPoll;
+        QList<QStringList> rows;
+        QVERIFY(CsvRows::Parse(JobReport::Csv({ r }), &rows));
+        for (const QStringList& row : rows.mid(1))
+            QCOMPARE(row[12], cell);
+        QCOMPARE(rows[0][12], QStringLiteral("Завершено"));
     }
 
     // A new file replaces the old one whole; one that cannot be written

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -45,6 +46,40 @@ if grep -qxF -- "$3" "%1/fail/$PRINTER" 2>/dev/null; then
 fi
 exit 0
 )";
+
+const QString kScriptBackend = QStringLiteral("zifferon-script");
+
+// The backend of the scripted queues, driven by files in the queue's folder
+// that the test writes: "message" is what the printer says (an INFO line at
+// each change), a job waits while "hold" exists, then takes "seconds" more,
+// and fails with the text of "fail" when that exists.
+const char kScriptBackendScript[] = R"sh(#!/bin/sh
+if [ $# -eq 0 ]; then
+    echo 'direct zifferon-script "Unknown" "Zifferon test printer"'
+    exit 0
+fi
+if [ -n "$6" ]; then cat "$6" >/dev/null; else cat >/dev/null; fi
+d="%1/script/$PRINTER"
+shown=
+show() {
+    [ -f "$d/message" ] || return
+    m=$(cat "$d/message")
+    [ "$m" = "$shown" ] && return
+    printf 'INFO: %s\n' "$m" >&2
+    shown=$m
+}
+show
+while [ -e "$d/hold" ]; do
+    sleep 0.05
+    show
+done
+if [ -f "$d/seconds" ]; then sleep "$(cat "$d/seconds")"; fi
+if [ -f "$d/fail" ]; then
+    printf 'ERROR: %s\n' "$(cat "$d/fail")" >&2
+    exit 1
+fi
+exit 0
+)sh";
 
 bool writeText(const QString& path, const QString& text)
 {
@@ -183,8 +218,11 @@ bool PrivateCups::writeServerBin()
     for (const QString& entry : systemBackends.entryList(QDir::Files | QDir::System))
         QFile::link(systemBackends.filePath(entry), backends + QLatin1Char('/') + entry);
     const QString script = backends + QLatin1Char('/') + kFailBackend;
+    const QString scripted = backends + QLatin1Char('/') + kScriptBackend;
     return writeText(script, QString::fromUtf8(kFailBackendScript).arg(root.path()))
-        && QFile::setPermissions(script, publicDir);
+        && QFile::setPermissions(script, publicDir)
+        && writeText(scripted, QString::fromUtf8(kScriptBackendScript).arg(root.path()))
+        && QFile::setPermissions(scripted, publicDir);
 }
 
 bool PrivateCups::Start()
@@ -412,6 +450,55 @@ bool PrivateCups::SetFailingTitles(const QString& name, const QStringList& failT
     return writeText(list, failTitles.join(QLatin1Char('\n')) + QLatin1Char('\n'))
         && QFile::setPermissions(list, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
                                            | QFile::ReadOther);
+}
+
+bool PrivateCups::AddScriptedPrinter(const QString& name)
+{
+    const QString folder = m_dir->filePath(QStringLiteral("script/%1").arg(name));
+    const auto publicDir = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+        | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    return QDir().mkpath(folder) && QFile::setPermissions(QFileInfo(folder).path(), publicDir)
+        && QFile::setPermissions(folder, publicDir)
+        && run(kLpadmin, {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+                          kScriptBackend + QStringLiteral(":/"), QStringLiteral("-o"),
+                          QStringLiteral("printer-error-policy=abort-job")});
+}
+
+bool PrivateCups::SetScriptFile(const QString& name, const QString& file, const QByteArray* content)
+{
+    const QString path = m_dir->filePath(QStringLiteral("script/%1/%2").arg(name, file));
+    if (!content)
+        return !QFile::exists(path) || QFile::remove(path);
+    // Whole or not at all: the backend may read it at any moment.
+    const QString part = path + QStringLiteral(".part");
+    QFile out(part);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(*content) != content->size())
+        return false;
+    out.close();
+    QFile::setPermissions(part, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    return ::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) == 0;
+}
+
+bool PrivateCups::SetPrinterMessage(const QString& name, const QByteArray& message)
+{
+    return SetScriptFile(name, QStringLiteral("message"), message.isEmpty() ? nullptr : &message);
+}
+
+bool PrivateCups::HoldJobs(const QString& name, bool hold)
+{
+    const QByteArray empty;
+    return SetScriptFile(name, QStringLiteral("hold"), hold ? &empty : nullptr);
+}
+
+bool PrivateCups::SetJobSeconds(const QString& name, double seconds)
+{
+    const QByteArray text = QByteArray::number(seconds);
+    return SetScriptFile(name, QStringLiteral("seconds"), seconds > 0 ? &text : nullptr);
+}
+
+bool PrivateCups::SetJobFailure(const QString& name, const QByteArray& message)
+{
+    return SetScriptFile(name, QStringLiteral("fail"), message.isEmpty() ? nullptr : &message);
 }
 
 bool PrivateCups::DisablePrinter(const QString& name, const QString& reason)

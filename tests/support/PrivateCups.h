@@ -79,6 +79,16 @@ public:
     // can be changed later with SetFailingTitles.
     bool AddFailingPrinter(const QString& name, const QStringList& failTitles);
     bool SetFailingTitles(const QString& name, const QStringList& failTitles);
+    // A raw queue whose backend does what the test says, per queue: the
+    // printer's message while it holds a job (each change an INFO line, so
+    // the scheduler shows it on the queue and the job), holding every job
+    // until let go, taking some seconds per job, failing each job with a
+    // message (abort-job aborts just that job). Nothing set: jobs complete.
+    bool AddScriptedPrinter(const QString& name);
+    bool SetPrinterMessage(const QString& name, const QByteArray& message); // empty: none
+    bool HoldJobs(const QString& name, bool hold);
+    bool SetJobSeconds(const QString& name, double seconds); // 0: none
+    bool SetJobFailure(const QString& name, const QByteArray& message); // empty: none
     // cupsdisable -r reason / cupsenable: the queue keeps taking jobs, which
     // wait until it is enabled again.
     bool DisablePrinter(const QString& name, const QString& reason);
@@ -115,6 +125,8 @@ private:
     bool run(const QString& program, const QStringList& args, QString* output = nullptr) const;
     bool writeConfiguration();
     bool writeServerBin();
+    // Writes (content) or removes (null) a control file of a scripted queue.
+    bool SetScriptFile(const QString& name, const QString& file, const QByteArray* content);
 
     QStringList m_printers;
     QString m_defaultPrinter;
