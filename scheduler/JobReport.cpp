@@ -2,8 +2,8 @@
 
 #include "layout_files/OutputFile.h"
 #include "model/Exceptions.h"
-#include "scheduler/ReprintCover.h"
 #include "scheduler/OneLine.h"
+#include "scheduler/ReprintCover.h"
 
 #include <QDir>
 #include <QStringList>
