@@ -40,7 +40,11 @@ if [ $# -eq 0 ]; then
 fi
 if [ -n "$6" ]; then cat "$6" >/dev/null; else cat >/dev/null; fi
 if grep -qxF -- "$3" "%1/fail/$PRINTER" 2>/dev/null; then
-    echo "ERROR: Paper jam in tray 1" >&2
+    if [ -r "%1/fail/$PRINTER.message" ]; then
+        printf 'ERROR: %s\n' "$(cat "%1/fail/$PRINTER.message")" >&2
+    else
+        echo "ERROR: Paper jam in tray 1" >&2
+    fi
     exit 1
 fi
 exit 0
@@ -412,6 +416,16 @@ bool PrivateCups::SetFailingTitles(const QString& name, const QStringList& failT
     return writeText(list, failTitles.join(QLatin1Char('\n')) + QLatin1Char('\n'))
         && QFile::setPermissions(list, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
                                            | QFile::ReadOther);
+}
+
+bool PrivateCups::SetFailMessage(const QString& name, const QByteArray& message)
+{
+    const QString path = m_dir->filePath(QStringLiteral("fail/%1.message").arg(name));
+    if (message.isEmpty())
+        return !QFile::exists(path) || QFile::remove(path);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(message) == message.size()
+        && file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
 }
 
 bool PrivateCups::DisablePrinter(const QString& name, const QString& reason)

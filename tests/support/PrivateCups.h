@@ -79,6 +79,9 @@ public:
     // can be changed later with SetFailingTitles.
     bool AddFailingPrinter(const QString& name, const QStringList& failTitles);
     bool SetFailingTitles(const QString& name, const QStringList& failTitles);
+    // What the backend of a failing queue says as it fails a job (one line,
+    // bytes as given); empty: "Paper jam in tray 1".
+    bool SetFailMessage(const QString& name, const QByteArray& message);
     // cupsdisable -r reason / cupsenable: the queue keeps taking jobs, which
     // wait until it is enabled again.
     bool DisablePrinter(const QString& name, const QString& reason);

@@ -1,6 +1,7 @@
 #include "window/dialogs/TJobs_Form.h"
 
 #include "window/dialogs/TJobsCommand.h"
+#include "model/OneLine.h"
 #include "report/JobFollower.h"
 
 #include <QHBoxLayout>
@@ -102,13 +103,15 @@ void TJobs_Form::Refresh()
     for (int row = 0; row < Jobs_List->topLevelItemCount(); ++row) {
         QTreeWidgetItem* item = Jobs_List->topLevelItem(row);
         const JobRecord& record = records[std::size_t(item->data(Title, Qt::UserRole).toInt())];
-        item->setText(Title, record.Title);
-        item->setText(Printer, record.Printer);
+        // Cells are plain text; what the queue and the printer said stays
+        // on the row's one line.
+        item->setText(Title, OneLine(record.Title));
+        item->setText(Printer, OneLine(record.Printer));
         item->setText(JobId, QString::number(record.JobId));
         item->setText(Sheets, record.SheetRange());
         item->setText(Copies, QString::number(record.Copies));
-        item->setText(Numbers, NumbersText(record));
-        item->setText(State, record.StateText());
+        item->setText(Numbers, OneLine(NumbersText(record)));
+        item->setText(State, OneLine(record.StateText()));
         if (item->data(Title, Qt::UserRole).toInt() == selected)
             Jobs_List->setCurrentItem(item);
     }
