@@ -33,7 +33,7 @@ const QString kFailBackend = QStringLiteral("zifferon-fail");
 // The backend of the failing queues. It runs as the scheduler's unprivileged
 // user, reads the titles to fail from the queue's list and fails those jobs
 // with a reason of its own, which the scheduler shows as the job's message.
-const char kFailBackendScript[] = R"(#!/bin/sh
+const char kFailBackendScript[] = R"sh(#!/bin/sh
 if [ $# -eq 0 ]; then
     echo 'direct zifferon-fail "Unknown" "Zifferon test failures"'
     exit 0
@@ -48,7 +48,7 @@ if grep -qxF -- "$3" "%1/fail/$PRINTER" 2>/dev/null; then
     exit 1
 fi
 exit 0
-)";
+)sh";
 
 bool writeText(const QString& path, const QString& text)
 {

@@ -734,7 +734,7 @@ void TestLayoutFiles::fileNameInErrorBoxIsText()
     F::AnswerDialog<QMessageBox>([shown](QMessageBox* box) {
         shown->text = box->text();
         shown->format = box->textFormat();
-        box->button(QMessageBox::Ok)->click();
+        box->done(QMessageBox::Ok);
     });
     F::RunCommand(saving ? MainForm->N5 : MainForm->N6);
 

@@ -535,7 +535,9 @@ private slots:
         QTest::keyClick(MainForm, Qt::Key_P, Qt::ControlModifier);
         TSheetPreview_Form* preview = MainForm->SheetCommands->Preview();
         QVERIFY(preview && preview->isVisible());
-        QVERIFY(QTest::qWaitForWindowActive(preview));
+        // Waiting for the window itself: the main window's being active
+        // already makes its child windows count as active to QWindow.
+        QTRY_COMPARE(QApplication::activeWindow(), preview);
 
         QWidget* focused = QApplication::focusWidget();
         QVERIFY(focused && preview->isAncestorOf(focused));

@@ -134,6 +134,9 @@ void TSheetPreview_Form::keyPressEvent(QKeyEvent* event)
     // with the focus had no use for it.
     if (event->key() == Qt::Key_Escape && !(event->modifiers() & ~Qt::KeypadModifier)) {
         close();
+        // Without a window manager nothing else would give the keys back.
+        if (parentWidget())
+            parentWidget()->window()->activateWindow();
         return;
     }
     QWidget::keyPressEvent(event);
