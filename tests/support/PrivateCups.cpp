@@ -424,8 +424,10 @@ bool PrivateCups::SetFailMessage(const QString& name, const QByteArray& message)
     if (message.isEmpty())
         return !QFile::exists(path) || QFile::remove(path);
     QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(message) == message.size()
-        && file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && file.write(message) == message.size()
+        && file.setPermissions(
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
 }
 
 bool PrivateCups::DisablePrinter(const QString& name, const QString& reason)

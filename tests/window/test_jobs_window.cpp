@@ -221,7 +221,8 @@ private slots:
         const QString shown = QStringLiteral(
             "<h1>Все листы напечатаны</h1><img src=\"file:///etc/hostname\">#27[2J#7");
         QVERIFY(m_cups->SetFailMessage(QStringLiteral("Fail"), said));
-        const auto jam = qScopeGuard([this] { m_cups->SetFailMessage(QStringLiteral("Fail"), {}); });
+        const auto jam
+            = qScopeGuard([this] { m_cups->SetFailMessage(QStringLiteral("Fail"), {}); });
         QVERIFY(m_cups->SetFailingTitles(QStringLiteral("Fail"), { "Нумерация с 11 по 20" }));
         QVERIFY(F::Create(120, 80));
         F::TypeInto(MainForm->StartVal_Edit, pageValue(1));
@@ -234,7 +235,8 @@ private slots:
         QCOMPARE(follower()->Records().back().Reason, QString::fromUtf8(said));
 
         QTRY_COMPARE(noticeLines().size(), 1);
-        const QMessageBox* box = MainForm->findChild<QMessageBox*>(QStringLiteral("NotPrinted_Box"));
+        const QMessageBox* box
+            = MainForm->findChild<QMessageBox*>(QStringLiteral("NotPrinted_Box"));
         QVERIFY(box);
         QCOMPARE(box->textFormat(), Qt::PlainText);
         QCOMPARE(box->text(),

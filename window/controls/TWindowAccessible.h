@@ -10,4 +10,4 @@ class QString;
 namespace TWindowAccessible {
 // For QAccessible's factory list.
 QAccessibleInterface* Create(const QString& className, QObject* object);
-}
+} // namespace TWindowAccessible

@@ -92,8 +92,8 @@ void TReprint_Form::showValues()
         for (const QString& start : m_starts) {
             // Values come from the layout: each stays on its line.
             lines << OneLine(ValueOnRunSheet(start, FirstSheet(), m_pageCount, m_reverse)
-                    + QStringLiteral(" … ")
-                    + ValueOnRunSheet(start, LastSheet(), m_pageCount, m_reverse));
+                + QStringLiteral(" … ")
+                + ValueOnRunSheet(start, LastSheet(), m_pageCount, m_reverse));
         }
     } catch (const Exception& e) {
         // The run would fail the same way; OK shows it in the error box.
