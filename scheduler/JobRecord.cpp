@@ -1,7 +1,7 @@
 #include "scheduler/JobRecord.h"
 
+#include "model/OneLine.h"
 #include "printing/TClientDataSet.h"
-#include "scheduler/OneLine.h"
 
 bool JobRecord::HasEnded() const
 {

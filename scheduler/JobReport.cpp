@@ -2,7 +2,7 @@
 
 #include "layout_files/OutputFile.h"
 #include "model/Exceptions.h"
-#include "scheduler/OneLine.h"
+#include "model/OneLine.h"
 #include "scheduler/ReprintCover.h"
 
 #include <QDir>

@@ -3,9 +3,9 @@
 #include "window/dialogs/TAbout_Form.h"
 #include "window/main_form/TMainForm.h"
 #include "window/dialogs/TPreview_Form.h"
+#include "window/controls/TPlainMessageBox.h"
 #include "model/Exceptions.h"
-
-#include <QMessageBox>
+#include "model/OneLine.h"
 
 #include <exception>
 
@@ -56,7 +56,8 @@ bool TApplication::notify(QObject* receiver, QEvent* event)
 void TApplication::ShowException(const QString& message)
 {
     if (ExceptionHook) {
-        ExceptionHook(ErrorBoxText(message));
+        // What the box would show.
+        ExceptionHook(OneLine(ErrorBoxText(message)));
         return;
     }
     ShowErrorBox(message);
@@ -64,8 +65,9 @@ void TApplication::ShowException(const QString& message)
 
 void TApplication::ShowErrorBox(const QString& message)
 {
-    QMessageBox box(QMessageBox::Critical, Title(), ErrorBoxText(message), QMessageBox::Ok,
-                    QApplication::activeWindow());
+    // Messages carry file names and what printers say: shown as plain text.
+    TPlainMessageBox box(QMessageBox::Critical, Title(), { ErrorBoxText(message) }, QMessageBox::Ok,
+        QApplication::activeWindow());
     box.setObjectName(QStringLiteral("ErrorBox"));
     box.exec();
 }

@@ -34,18 +34,22 @@ const QString kFailBackend = QStringLiteral("zifferon-fail");
 // The backend of the failing queues. It runs as the scheduler's unprivileged
 // user, reads the titles to fail from the queue's list and fails those jobs
 // with a reason of its own, which the scheduler shows as the job's message.
-const char kFailBackendScript[] = R"(#!/bin/sh
+const char kFailBackendScript[] = R"sh(#!/bin/sh
 if [ $# -eq 0 ]; then
     echo 'direct zifferon-fail "Unknown" "Zifferon test failures"'
     exit 0
 fi
 if [ -n "$6" ]; then cat "$6" >/dev/null; else cat >/dev/null; fi
 if grep -qxF -- "$3" "%1/fail/$PRINTER" 2>/dev/null; then
-    echo "ERROR: Paper jam in tray 1" >&2
+    if [ -r "%1/fail/$PRINTER.message" ]; then
+        printf 'ERROR: %s\n' "$(cat "%1/fail/$PRINTER.message")" >&2
+    else
+        echo "ERROR: Paper jam in tray 1" >&2
+    fi
     exit 1
 fi
 exit 0
-)";
+)sh";
 
 const QString kScriptBackend = QStringLiteral("zifferon-script");
 
@@ -499,6 +503,18 @@ bool PrivateCups::SetJobSeconds(const QString& name, double seconds)
 bool PrivateCups::SetJobFailure(const QString& name, const QByteArray& message)
 {
     return SetScriptFile(name, QStringLiteral("fail"), message.isEmpty() ? nullptr : &message);
+}
+
+bool PrivateCups::SetFailMessage(const QString& name, const QByteArray& message)
+{
+    const QString path = m_dir->filePath(QStringLiteral("fail/%1.message").arg(name));
+    if (message.isEmpty())
+        return !QFile::exists(path) || QFile::remove(path);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && file.write(message) == message.size()
+        && file.setPermissions(
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
 }
 
 bool PrivateCups::DisablePrinter(const QString& name, const QString& reason)

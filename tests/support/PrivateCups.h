@@ -89,6 +89,9 @@ public:
     bool HoldJobs(const QString& name, bool hold);
     bool SetJobSeconds(const QString& name, double seconds); // 0: none
     bool SetJobFailure(const QString& name, const QByteArray& message); // empty: none
+    // What the backend of a failing queue says as it fails a job (one line,
+    // bytes as given); empty: "Paper jam in tray 1".
+    bool SetFailMessage(const QString& name, const QByteArray& message);
     // cupsdisable -r reason / cupsenable: the queue keeps taking jobs, which
     // wait until it is enabled again.
     bool DisablePrinter(const QString& name, const QString& reason);

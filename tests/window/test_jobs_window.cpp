@@ -223,6 +223,47 @@ private slots:
         QCOMPARE(m_boxes, QStringList());
     }
 
+    // What a printer says as it fails a job is shown as its text, one line,
+    // never as markup: the box naming the sheets not printed cannot be made
+    // to say that they printed, nor fetch a file.
+    void printerMessageShownAsText()
+    {
+        const QByteArray said = "<h1>Все листы напечатаны</h1><img src=\"file:///etc/hostname\">"
+                                "\x1b[2J\a";
+        const QString shown = QStringLiteral(
+            "<h1>Все листы напечатаны</h1><img src=\"file:///etc/hostname\">#27[2J#7");
+        QVERIFY(m_cups->SetFailMessage(QStringLiteral("Fail"), said));
+        const auto jam
+            = qScopeGuard([this] { m_cups->SetFailMessage(QStringLiteral("Fail"), {}); });
+        QVERIFY(m_cups->SetFailingTitles(QStringLiteral("Fail"), { "Нумерация с 11 по 20" }));
+        QVERIFY(F::Create(120, 80));
+        F::TypeInto(MainForm->StartVal_Edit, pageValue(1));
+        setPages(20);
+        pickPrinter(QStringLiteral("Fail"));
+
+        MainForm->StartPause_Button->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!MainForm->PrintRunActive(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(follower()->AllEnded(), 30000);
+        QCOMPARE(follower()->Records().back().Reason, QString::fromUtf8(said));
+
+        QTRY_COMPARE(noticeLines().size(), 1);
+        const QMessageBox* box
+            = MainForm->findChild<QMessageBox*>(QStringLiteral("NotPrinted_Box"));
+        QVERIFY(box);
+        QCOMPARE(box->textFormat(), Qt::PlainText);
+        QCOMPARE(box->text(),
+            QStringLiteral("Не напечатаны листы 11–20 (задание «Нумерация с 11 по 20» на принтере "
+                           "Fail прервано: %1)")
+                .arg(shown));
+        QCOMPARE(m_boxes, QStringList());
+
+        // The jobs list says it the same way.
+        MainForm->JobsCommand->Jobs_Action->trigger();
+        TJobs_Form* form = MainForm->JobsCommand->Form();
+        QVERIFY(form);
+        QCOMPARE(form->Jobs_List->topLevelItem(0)->text(6), QStringLiteral("прервано: ") + shown);
+    }
+
     // One window, not modal, from the menu or Ctrl+J; a trial sheet is a job
     // there too.
     void oneWindowWithTrialSheets()

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <memory>
 
 #include <sys/file.h>
 #include <unistd.h>
@@ -180,6 +181,8 @@ private slots:
     void failedLoadChangesNothing_data();
     void failedLoadChangesNothing();
     void saveLoadSaveDropsOnlyStyleColor();
+    void fileNameInErrorBoxIsText_data();
+    void fileNameInErrorBoxIsText();
 
 private:
     QStringList m_boxes;
@@ -692,6 +695,51 @@ void TestLayoutFiles::saveLoadSaveDropsOnlyStyleColor()
     QCOMPARE(b, WithoutStyleColor(a));
     QVERIFY(a.contains("  Page.PaperSize = Custom\r\n"));
     QVERIFY(a.contains("  Page.Orientation = poLandscape\r\n"));
+}
+
+// A file name shows as it is written: one that reads as markup draws no
+// heading in the error box of Сохранить or Загрузить.
+void TestLayoutFiles::fileNameInErrorBoxIsText_data()
+{
+    QTest::addColumn<bool>("saving");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("Сохранить into a missing folder") << true << "Cannot create file %1.";
+    QTest::newRow("Загрузить a locked file") << false << "Cannot open file %1.";
+}
+
+void TestLayoutFiles::fileNameInErrorBoxIsText()
+{
+    QFETCH(bool, saving);
+    QFETCH(QString, message);
+    // "</h1>" makes "<h1>BIG<" a folder: missing for Сохранить, holding a
+    // file that another instance has locked for Загрузить.
+    const QString path = InDir(QStringLiteral("<h1>BIG</h1>.zif"));
+    QFile holder(path);
+    if (!saving) {
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("<h1>BIG<")));
+        QVERIFY(QFile::copy(TestFiles::Fixture(QStringLiteral("example_a4.zif")), path));
+        QVERIFY(holder.open(QIODevice::ReadOnly));
+        QCOMPARE(::flock(holder.handle(), LOCK_EX | LOCK_NB), 0);
+    }
+
+    // The box itself this time, not the text it is given.
+    TApplication::ExceptionHook = nullptr;
+    struct Shown
+    {
+        QString text;
+        Qt::TextFormat format = Qt::AutoText;
+    };
+    const auto shown = std::make_shared<Shown>();
+    AnswerFile(path);
+    F::AnswerDialog<QMessageBox>([shown](QMessageBox* box) {
+        shown->text = box->text();
+        shown->format = box->textFormat();
+        box->done(QMessageBox::Ok);
+    });
+    F::RunCommand(saving ? MainForm->N5 : MainForm->N6);
+
+    QCOMPARE(shown->text, message.arg(path));
+    QCOMPARE(shown->format, Qt::PlainText);
 }
 
 ZIFFERON_GUI_TEST_MAIN(TestLayoutFiles)

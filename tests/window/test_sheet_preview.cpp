@@ -11,6 +11,7 @@
 #include "report/TPrintEngine.h"
 #include "tests/support/PrintingWindowTest.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -469,6 +470,90 @@ private slots:
         QCOMPARE(m_boxes.size(), 1);
         QVERIFY2(m_boxes.first().contains(QStringLiteral("Пробный лист 1")), qPrintable(m_boxes.first()));
         QCOMPARE(m_cups->Jobs().size(), before);
+    }
+
+    // To a screen reader the preview is a window called by its title, and
+    // every control in it is named as it reads.
+    void controlsNamedForScreenReader_data()
+    {
+        QTest::addColumn<QByteArray>("control");
+        QTest::addColumn<QString>("name");
+        const auto row = [](const char* control, const char* name) {
+            QTest::newRow(control) << QByteArray(control) << QString::fromUtf8(name);
+        };
+        row("First_Button", "Первый лист");
+        row("Prior_Button", "Предыдущий лист");
+        row("Sheet_SpinBox", "Лист");
+        row("Next_Button", "Следующий лист");
+        row("Last_Button", "Последний лист");
+        row("FullSize_Button", "100 %");
+        row("Refresh_Button", "Обновить");
+        row("PrintSheet_Button", "Печать листа");
+        row("ScrollBox", "Изображение листа");
+    }
+
+    void controlsNamedForScreenReader()
+    {
+        QFETCH(QByteArray, control);
+        QFETCH(QString, name);
+        QVERIFY(addElement(40, 40, QStringLiteral("1")));
+        setCounts(25);
+        TSheetPreview_Form* preview = openPreview();
+        QVERIFY(preview);
+
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(preview);
+        QVERIFY(window);
+        QCOMPARE(window->role(), QAccessible::Window);
+        QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Просмотр"));
+
+        auto* widget = preview->findChild<QWidget*>(QString::fromLatin1(control));
+        QVERIFY(widget);
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(iface);
+        QCOMPARE(iface->text(QAccessible::Name), name);
+        QCOMPARE(iface->parent()->object(), static_cast<QObject*>(preview));
+    }
+
+    // A keyboard user, with no window manager to close it, opens the preview
+    // from the menu, lands on a named control and leaves with Escape from
+    // wherever the focus is; the main window gets the keys again.
+    void escapeLeavesThePreview_data()
+    {
+        QTest::addColumn<QByteArray>("focus"); // empty: where opening put it
+        QTest::newRow("first focus") << QByteArray();
+        QTest::newRow("sheet box") << QByteArray("Sheet_SpinBox");
+        QTest::newRow("next sheet") << QByteArray("Next_Button");
+        QTest::newRow("print sheet") << QByteArray("PrintSheet_Button");
+        QTest::newRow("sheet image") << QByteArray("ScrollBox");
+    }
+
+    void escapeLeavesThePreview()
+    {
+        QFETCH(QByteArray, focus);
+        QVERIFY(addElement(40, 40, QStringLiteral("1")));
+        setCounts(25);
+        QTest::keyClick(MainForm, Qt::Key_P, Qt::ControlModifier);
+        TSheetPreview_Form* preview = MainForm->SheetCommands->Preview();
+        QVERIFY(preview && preview->isVisible());
+        // Waiting for the window itself: the main window's being active
+        // already makes its child windows count as active to QWindow.
+        QTRY_COMPARE(QApplication::activeWindow(), preview);
+
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY(focused && preview->isAncestorOf(focused));
+        QVERIFY2(!QAccessible::queryAccessibleInterface(focused)->text(QAccessible::Name).isEmpty(),
+            focused->metaObject()->className());
+        if (!focus.isEmpty()) {
+            focused = preview->findChild<QWidget*>(QString::fromLatin1(focus));
+            QVERIFY(focused);
+            focused->setFocus(Qt::TabFocusReason);
+            QCOMPARE(QApplication::focusWidget(), focused);
+        }
+
+        QTest::keyClick(focused, Qt::Key_Escape);
+        QVERIFY(!preview->isVisible());
+        QTRY_VERIFY(MainForm->isActiveWindow());
+        QCOMPARE(m_boxes, QStringList());
     }
 };
 

@@ -1,5 +1,7 @@
 #include "window/controls/TStatusBar.h"
 
+#include "model/OneLine.h"
+
 #include <QLabel>
 
 TStatusBar::TStatusBar(QWidget* parent)
@@ -14,6 +16,8 @@ TStatusBar::TStatusBar(QWidget* parent)
         m_panels[i]->setFrameShape(QFrame::StyledPanel);
         m_panels[i]->setFrameShadow(QFrame::Sunken);
         m_panels[i]->setContentsMargins(2, 0, 2, 0);
+        // Print states carry queue names and what the scheduler said.
+        m_panels[i]->setTextFormat(Qt::PlainText);
     }
     // Screen readers name the fields by what they hold; their texts are the
     // descriptions, so that each change is heard.
@@ -32,10 +36,11 @@ QString TStatusBar::PanelText(int index) const
 void TStatusBar::SetPanelText(int index, const QString& text)
 {
     QLabel* panel = Panel(index);
-    panel->setText(text);
+    const QString line = OneLine(text);
+    panel->setText(line);
     // Sends the description change that announces the new text.
-    if (panel->accessibleDescription() != text)
-        panel->setAccessibleDescription(text);
+    if (panel->accessibleDescription() != line)
+        panel->setAccessibleDescription(line);
 }
 
 QLabel* TStatusBar::Panel(int index) const

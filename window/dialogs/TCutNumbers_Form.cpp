@@ -2,6 +2,7 @@
 
 #include "window/controls/TTypedSpinBox.h"
 #include "model/Exceptions.h"
+#include "model/OneLine.h"
 #include "printing/TicketStacks.h"
 
 #include <QDialogButtonBox>
@@ -69,9 +70,9 @@ void TCutNumbers_Form::showResult()
     try {
         text = TicketStacks(m_elements, PerTicket(), m_pageCount).Lines().join(QLatin1Char('\n'));
     } catch (const EConvertError& e) {
-        text = ErrorBoxText(e.message());
+        text = OneLine(ErrorBoxText(e.message()));
     } catch (const Exception& e) {
-        text = ErrorBoxText(e.message());
+        text = OneLine(ErrorBoxText(e.message()));
         even = false;
     }
     Result_Memo->setPlainText(text);

@@ -7,12 +7,12 @@
 #include "scheduler/ReprintCover.h"
 #include "window/TApplication.h"
 #include "window/controls/TLayoutFileDialog.h"
+#include "window/controls/TPlainMessageBox.h"
 #include "window/dialogs/TJobs_Form.h"
 #include "window/main_form/TMainForm.h"
 
 #include <QAction>
 #include <QMenu>
-#include <QMessageBox>
 #include <QTimer>
 #include <algorithm>
 
@@ -102,8 +102,10 @@ void TJobsCommand::onPolled(const QList<int>& endedNotPrinted)
     QStringList lines;
     for (int index : endedNotPrinted)
         lines << Follower->Records()[std::size_t(index)].NotPrintedText();
-    auto* box = new QMessageBox(QMessageBox::Warning, TApplication::Title(),
-        lines.join(QLatin1Char('\n')), QMessageBox::Ok, m_form);
+    // A line holds the job's title, the queue's name and what the printer
+    // said: plain text, or a printer could write over the sheets it reports.
+    auto* box = new TPlainMessageBox(
+        QMessageBox::Warning, TApplication::Title(), lines, QMessageBox::Ok, m_form);
     box->setObjectName(QStringLiteral("NotPrinted_Box"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);

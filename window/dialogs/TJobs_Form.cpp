@@ -1,5 +1,6 @@
 #include "window/dialogs/TJobs_Form.h"
 
+#include "model/OneLine.h"
 #include "scheduler/JobFollower.h"
 #include "scheduler/ReprintCover.h"
 #include "window/dialogs/TJobsCommand.h"
@@ -106,17 +107,18 @@ void TJobs_Form::Refresh()
         QTreeWidgetItem* item = Jobs_List->topLevelItem(row);
         const auto index = std::size_t(item->data(Title, Qt::UserRole).toInt());
         const JobRecord& record = records[index];
-        item->setText(Title, record.Title);
-        item->setText(Printer, record.Printer);
+        // Cells are plain text; what the queue and the printer said stays
+        // on the row's one line.
+        item->setText(Title, OneLine(record.Title));
+        item->setText(Printer, OneLine(record.Printer));
         item->setText(JobId, QString::number(record.JobId));
         item->setText(Sheets, record.SheetRange());
         item->setText(Copies, QString::number(record.Copies));
-        item->setText(Numbers, NumbersText(record));
+        item->setText(Numbers, OneLine(NumbersText(record)));
         // A job not printed says which reprint took its sheets over.
         const QString cover = ReprintCover::Text(covers[index]);
-        item->setText(State,
-            cover.isEmpty() ? record.StateText()
-                            : record.StateText() + QStringLiteral("; ") + cover);
+        const QString state = OneLine(record.StateText());
+        item->setText(State, cover.isEmpty() ? state : state + QStringLiteral("; ") + cover);
         if (item->data(Title, Qt::UserRole).toInt() == selected)
             Jobs_List->setCurrentItem(item);
     }

@@ -2,6 +2,7 @@
 
 #include "window/controls/TTypedSpinBox.h"
 #include "model/Exceptions.h"
+#include "model/OneLine.h"
 #include "printing/StartValues.h"
 
 #include <QDialogButtonBox>
@@ -83,19 +84,20 @@ void TReprint_Form::showValues()
     const QString refused = refusal();
     m_ok->setEnabled(refused.isEmpty());
     if (!refused.isEmpty()) {
-        Values_Label->setText(refused);
+        Values_Label->setText(OneLine(refused));
         return;
     }
     QStringList lines;
     try {
         for (const QString& start : m_starts) {
-            lines << ValueOnRunSheet(start, FirstSheet(), m_pageCount, m_reverse)
-                    + QStringLiteral(" … ")
-                    + ValueOnRunSheet(start, LastSheet(), m_pageCount, m_reverse);
+            // Values come from the layout: each stays on its line.
+            lines << OneLine(ValueOnRunSheet(start, FirstSheet(), m_pageCount, m_reverse)
+                + QStringLiteral(" … ")
+                + ValueOnRunSheet(start, LastSheet(), m_pageCount, m_reverse));
         }
     } catch (const Exception& e) {
         // The run would fail the same way; OK shows it in the error box.
-        lines = QStringList { e.message() };
+        lines = QStringList { OneLine(e.message()) };
     }
     Values_Label->setText(lines.join(QLatin1Char('\n')));
 }

@@ -20,11 +20,14 @@
 namespace {
 constexpr int kTrialCheckMs = 20;
 
+// The tip is what the button does, and so its name to a screen reader: its
+// face is only an arrow.
 QToolButton* arrowButton(QWidget* parent, const char* name, const QString& tip)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(QLatin1String(name));
     button->setToolTip(tip);
+    button->setAccessibleName(tip);
     button->setAutoRaise(true);
     return button;
 }
@@ -52,10 +55,15 @@ TSheetPreview_Form::TSheetPreview_Form(Composer compose, QWidget* parent)
     Sheet_SpinBox->setObjectName(QStringLiteral("Sheet_SpinBox"));
     Sheet_SpinBox->setPrefix(QStringLiteral("Лист "));
     Sheet_SpinBox->setKeyboardTracking(false);
+    Sheet_SpinBox->setAccessibleName(QStringLiteral("Лист"));
     Job_Label = new QLabel(this);
     Job_Label->setObjectName(QStringLiteral("Job_Label"));
+    Job_Label->setTextFormat(Qt::PlainText);
     FullSize_Button = arrowButton(this, "FullSize_Button", QStringLiteral("Натуральная величина"));
     FullSize_Button->setText(QStringLiteral("100 %"));
+    // Named as it reads, as every button with a caption; the tip says what
+    // it does.
+    FullSize_Button->setAccessibleName(FullSize_Button->text());
     FullSize_Button->setCheckable(true);
     Refresh_Button = new QPushButton(QStringLiteral("Обновить"), this);
     Refresh_Button->setObjectName(QStringLiteral("Refresh_Button"));
@@ -68,6 +76,7 @@ TSheetPreview_Form::TSheetPreview_Form(Composer compose, QWidget* parent)
     ScrollBox->setWidgetResizable(true);
     ScrollBox->setAlignment(Qt::AlignCenter);
     ScrollBox->setWidget(Canvas);
+    ScrollBox->setAccessibleName(QStringLiteral("Изображение листа"));
 
     auto* bar = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*> { First_Button, Prior_Button, Sheet_SpinBox,
@@ -118,8 +127,19 @@ bool TSheetPreview_Form::eventFilter(QObject* watched, QEvent* event)
 
 void TSheetPreview_Form::keyPressEvent(QKeyEvent* event)
 {
-    if (!pageKey(event))
-        QWidget::keyPressEvent(event);
+    if (pageKey(event))
+        return;
+    // No close button of its own and maybe no window manager: Escape, as in
+    // a dialog, is the keyboard's way out. It comes here when the control
+    // with the focus had no use for it.
+    if (event->key() == Qt::Key_Escape && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        close();
+        // Without a window manager nothing else would give the keys back.
+        if (parentWidget())
+            parentWidget()->window()->activateWindow();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool TSheetPreview_Form::pageKey(const QKeyEvent* event)

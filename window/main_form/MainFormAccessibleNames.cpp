@@ -1,6 +1,7 @@
 #include "window/main_form/TMainForm.h"
 #include "window/controls/TNamedComboBoxAccessible.h"
 #include "window/controls/TQuickRepPage.h"
+#include "window/controls/TWindowAccessible.h"
 #include "window/controls/TsColorSelect.h"
 #include "window/controls/TsDecimalSpinEdit.h"
 #include "window/controls/TsSpinEdit.h"
@@ -23,7 +24,10 @@ void Name(QWidget* control, const QString& name, const QString& unit = QString()
 void TMainForm::NameControls()
 {
     static std::once_flag factory;
-    std::call_once(factory, [] { QAccessible::installFactory(&TNamedComboBoxAccessible::Create); });
+    std::call_once(factory, [] {
+        QAccessible::installFactory(&TNamedComboBoxAccessible::Create);
+        QAccessible::installFactory(&TWindowAccessible::Create);
+    });
 
     // A screen reader would otherwise call each box after its group box and
     // each list after its current item: names as the captions beside them

@@ -9,10 +9,10 @@
 #include "layout_files/LayoutWriter.h"
 #include "layout_files/PageSettingsAfterLoad.h"
 #include "window/controls/TLayoutFileDialog.h"
+#include "window/controls/TPlainMessageBox.h"
 
 #include <QComboBox>
 #include <QDir>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -43,9 +43,9 @@ void TMainForm::N3Click()
 
 bool TMainForm::AskReplaceChangedFile(const QString& name)
 {
-    QMessageBox box(QMessageBox::Question, TApplication::Title(),
-        QStringLiteral("Файл %1 изменён другой программой после загрузки. Заменить его?")
-            .arg(QDir::toNativeSeparators(name)),
+    TPlainMessageBox box(QMessageBox::Question, TApplication::Title(),
+        { QStringLiteral("Файл %1 изменён другой программой после загрузки. Заменить его?")
+                .arg(QDir::toNativeSeparators(name)) },
         QMessageBox::Yes | QMessageBox::No, this);
     box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
     box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));

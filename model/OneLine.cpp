@@ -1,4 +1,4 @@
-#include "scheduler/OneLine.h"
+#include "model/OneLine.h"
 
 QString OneLine(const QString& text)
 {
