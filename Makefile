@@ -3,6 +3,9 @@
 BUILD ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
+# Where CMake puts the window program: the build folder mirrors the source
+# folders (tests/app checks `make run` against the target itself).
+PROGRAM = $(BUILD)/app/zifferon
 
 .PHONY: run test bench build deps configure format clean fuzz package
 
@@ -18,10 +21,10 @@ build: configure
 run: build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ] && [ -z "$$QT_QPA_PLATFORM" ]; then \
 	  echo "make run: no display here (DISPLAY is not set). Zifferon is a desktop program:"; \
-	  echo "run it from a graphical session, or under Xvfb: xvfb-run -a $(BUILD)/zifferon"; \
+	  echo "run it from a graphical session, or under Xvfb: xvfb-run -a $(PROGRAM)"; \
 	  exit 1; \
 	fi
-	@$(BUILD)/zifferon
+	@$(PROGRAM)
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -133,7 +133,13 @@ bool OutputFile::openDirect()
 bool OutputFile::openBeside(const QByteArray& target, const Kept& kept)
 {
     m_target = target;
-    if (!openUnnamed(folderOf(target)) && !openNamed(target))
+    const QByteArray folder = folderOf(target);
+    // Opened before anything is written: a folder that cannot be synced
+    // fails the save while the old file is still there.
+    m_folderFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_folderFd < 0)
+        return failAndDrop();
+    if (!openUnnamed(folder) && !openNamed(target))
         return false;
     return keep(kept) && openDevice();
 }
@@ -220,6 +226,9 @@ void OutputFile::close()
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
+    if (m_folderFd >= 0)
+        ::close(m_folderFd);
+    m_folderFd = -1;
 }
 
 // Gives the unnamed file a name beside the target, which the rename then
@@ -264,6 +273,11 @@ bool OutputFile::Commit()
         return failAndDrop();
     m_temporary.clear();
     m_target.clear();
+    // The new name is an entry of the folder: until the folder is on disk,
+    // a power cut may bring the old file back after the save was reported
+    // done. Failing here leaves the new file in place, but unsure.
+    if (::fsync(m_folderFd) != 0 && errno != EINVAL && errno != ENOTSUP)
+        return failAndDrop();
     // The bytes are on disk and in place; a local file's close has nothing
     // left to report.
     close();

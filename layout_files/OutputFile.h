@@ -11,7 +11,10 @@
 // A regular file, or a name nothing has yet, is replaced atomically: the bytes
 // go to a new file beside it, which takes the name only in Commit, so a
 // failure or a kill leaves the old file as it was and, but for the narrow
-// moment RemoveLeftovers speaks of, nothing else behind. The
+// moment RemoveLeftovers speaks of, nothing else behind. Commit syncs the new
+// file before the rename and the folder after it: once it returns true, a
+// power cut cannot bring the old file back. A folder that cannot be opened
+// to sync it fails Open. The
 // new file keeps the old one's permissions, and its owner and group where the
 // process may give them; a symbolic link stays and its target is replaced.
 //
@@ -69,6 +72,7 @@ private:
     QByteArray m_temporary; // the new file's name while it has one
     bool m_unnamed = false; // the new file has no name until Commit
     int m_fd = -1;
+    int m_folderFd = -1; // the target's folder, synced after the rename
     QFile m_file;
     QString m_error;
 };

@@ -1,12 +1,13 @@
 #!/bin/sh
 # Installs the Debian packages Zifferon builds, runs and tests with, only those
 # missing. Runs as root, or through sudo otherwise. lintian and devscripts
-# (for hardening-check) are only for the package tests.
+# (for hardening-check) are only for the package tests, x11-utils (xwininfo)
+# for the test of make run, strace for the test of what a save syncs.
 set -eu
 packages="cmake ninja-build g++ make qt6-base-dev libgl-dev cups cups-client cups-bsd libcups2-dev \
 poppler-utils fonts-liberation2 xvfb xauth clang libclang-rt-14-dev \
 dpkg-dev file desktop-file-utils appstream man-db bash-completion qt6-translations-l10n \
-qt6-image-formats-plugins python3 lintian devscripts"
+qt6-image-formats-plugins python3 lintian devscripts x11-utils strace"
 missing=""
 for p in $packages; do
     status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)

@@ -7,8 +7,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
@@ -62,6 +66,55 @@ int firstStart(const QString& layout)
 bool oneLine(const QByteArray& err)
 {
     return err.count('\n') == 1 && err.endsWith('\n');
+}
+
+// One system call as `strace -f -o FILE` writes it.
+struct TracedCall
+{
+    QString name;
+    QString args;
+    qlonglong result = -1;
+};
+
+// The calls of a trace in their order. A call that another thread's call
+// interrupted ("<unfinished ...>", then "<... name resumed>") is put back
+// together.
+std::vector<TracedCall> readTrace(const QString& path)
+{
+    static const QRegularExpression whole(
+        QStringLiteral("^\\d+\\s+(\\w+)\\((.*)\\)\\s+= (-?\\d+)"));
+    static const QRegularExpression resumed(
+        QStringLiteral("^(\\d+)\\s+<\\.\\.\\. \\w+ resumed>(.*)$"));
+    static const QString unfinished = QStringLiteral(" <unfinished ...>");
+    QHash<QString, QString> started;
+    std::vector<TracedCall> calls;
+    for (QString line : QString::fromUtf8(TestFiles::ReadAll(path)).split(QLatin1Char('\n'))) {
+        const QString pid = line.section(QLatin1Char(' '), 0, 0);
+        if (line.endsWith(unfinished)) {
+            started.insert(pid, line.chopped(unfinished.size()));
+            continue;
+        }
+        if (const QRegularExpressionMatch m = resumed.match(line); m.hasMatch())
+            line = started.take(pid) + m.captured(2);
+        if (const QRegularExpressionMatch m = whole.match(line); m.hasMatch())
+            calls.push_back({ m.captured(1), m.captured(2), m.captured(3).toLongLong() });
+    }
+    return calls;
+}
+
+// The quoted names among a call's arguments, as strace prints them.
+QStringList namesIn(const QString& args)
+{
+    static const QRegularExpression quoted(QStringLiteral("\"((?:[^\"\\\\]|\\\\.)*)\""));
+    QStringList names;
+    for (const QRegularExpressionMatch& m : quoted.globalMatch(args))
+        names << m.captured(1);
+    return names;
+}
+
+QString canonical(const QString& path)
+{
+    return QFileInfo(path).canonicalFilePath();
 }
 
 } // namespace
@@ -346,6 +399,89 @@ private slots:
         QCOMPARE(runBatch({ "advance", layout, "--pages", "1" }).code, 0);
         QCOMPARE(firstStart(layout), start + 1);
         QCOMPARE(entries(QStringLiteral("*killed")), QStringList { "killed.zif" });
+    }
+
+    // A save is on disk once the command ends: the new file is synced before
+    // it takes the name, and the folder that holds the name after. Without
+    // the folder's sync a power cut can bring the old start values back,
+    // and the next run prints numbers already printed.
+    void savesSyncTheFolder_data()
+    {
+        QTest::addColumn<QStringList>("args"); // after the layout
+        QTest::addColumn<QString>("output"); // in the folder; empty: the layout itself
+        QTest::newRow("advance") << QStringList { "advance" } << QString();
+        QTest::newRow("advance to a new file") << QStringList { "advance" } << "next.zif";
+        QTest::newRow("stack") << QStringList { "stack" } << QString();
+        QTest::newRow("export") << QStringList { "export" } << "run.pdf";
+    }
+
+    void savesSyncTheFolder()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, output);
+        const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+        if (strace.isEmpty())
+            QSKIP("strace is not installed (tools/setup-deps.sh installs it)");
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString layout = dir.filePath(QStringLiteral("run.zif"));
+        QVERIFY(writeFile(layout, TestFiles::FixtureBytes(QStringLiteral("two_elements.zif"))));
+        args += { layout, "--pages", "5" };
+        if (!output.isEmpty())
+            args << "--output" << dir.filePath(output);
+        const QString trace = dir.filePath(QStringLiteral("trace"));
+        QProcess process;
+        process.start(strace,
+            QStringList { "-f", "-qq", "-s", "4096", "-o", trace, "-e",
+                "trace=fsync,fdatasync,rename,renameat,renameat2,openat",
+                BatchProcess::Executable() }
+                + args);
+        const Outcome r = finish(process);
+        if (r.code != 0 && r.err.contains("ptrace"))
+            QSKIP(qPrintable("strace cannot trace here: " + QString::fromUtf8(r.err.trimmed())));
+        QCOMPARE(r.err, QByteArray());
+        QCOMPARE(r.code, 0);
+
+        const QString target = canonical(output.isEmpty() ? layout : dir.filePath(output));
+        const QString folder = canonical(dir.path());
+        const std::vector<TracedCall> calls = readTrace(trace);
+        const auto renamed = std::find_if(calls.begin(), calls.end(), [&](const TracedCall& call) {
+            const QStringList names = namesIn(call.args);
+            return call.name.startsWith(QStringLiteral("rename")) && call.result == 0
+                && names.size() == 2 && canonical(names[1]) == target;
+        });
+        QVERIFY2(renamed != calls.end(), "no rename onto the target");
+        const QString newName = namesIn(renamed->args).at(0);
+
+        // Replays the descriptors: what each synced one was opened on.
+        struct Opened
+        {
+            QString path;
+            QString flags;
+        };
+        QHash<qlonglong, Opened> opened;
+        bool newFileSynced = false;
+        bool folderSynced = false;
+        for (auto call = calls.begin(); call != calls.end(); ++call) {
+            if (call->name == QStringLiteral("openat") && call->result >= 0) {
+                opened.insert(call->result,
+                    { namesIn(call->args).value(0),
+                        call->args.section(QStringLiteral(", "), 2, 2) });
+                continue;
+            }
+            if (call->name != QStringLiteral("fsync") && call->name != QStringLiteral("fdatasync"))
+                continue;
+            const Opened file = opened.value(call->args.toLongLong());
+            const bool onFolder = canonical(file.path) == folder;
+            const bool unnamed = file.flags.contains(QStringLiteral("O_TMPFILE"));
+            if (call < renamed && (file.path == newName || (onFolder && unnamed)))
+                newFileSynced = true;
+            if (call > renamed && onFolder && !unnamed
+                && file.flags.contains(QStringLiteral("O_DIRECTORY")))
+                folderSynced = true;
+        }
+        QVERIFY2(newFileSynced, "the new file is not synced before the rename");
+        QVERIFY2(folderSynced, "the folder is not synced after the rename");
     }
 
     // Only the new files of our own saves are removed, never a file of the

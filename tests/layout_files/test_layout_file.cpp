@@ -126,6 +126,8 @@ private slots:
         QTest::newRow("target locked") << "locked";
         QTest::newRow("read-only folder") << "read-only folder";
         QTest::newRow("read-only file") << "read-only file";
+        // Writable, but it cannot be opened to sync the new name into it.
+        QTest::newRow("unreadable folder") << "unreadable folder";
         QTest::newRow("no such folder") << "no folder";
     }
 
@@ -144,11 +146,13 @@ private slots:
             lock.emplace(path);
             QVERIFY(lock->locked());
         }
-        if (situation.startsWith("read-only")) {
+        if (situation.startsWith("read-only") || situation == "unreadable folder") {
             if (::geteuid() == 0)
                 QSKIP("permissions do not bind the superuser");
-            const QString target = situation == "read-only folder" ? folder : path;
-            QFile::setPermissions(target, QFile::ReadOwner | QFile::ExeOwner);
+            const QString target = situation == "read-only file" ? path : folder;
+            QFile::setPermissions(target,
+                situation == "unreadable folder" ? QFile::WriteOwner | QFile::ExeOwner
+                                                 : QFile::ReadOwner | QFile::ExeOwner);
         }
 
         QCOMPARE(FailureOf<EFCreateError>([&] { SaveLayoutFile(path, someLayout()); }),
