@@ -191,6 +191,43 @@ private slots:
         QVERIFY(m_cups->CancelJob(jobs[0].Id));
         QVERIFY(m_cups->EnablePrinter(queue));
     }
+
+    // Ctrl-C while a request waits on a frozen scheduler ends the tool at
+    // once, not when the scheduler's silence runs out some seconds later.
+    void interruptWhileTheSchedulerIsFrozen()
+    {
+        const QString queue = QStringLiteral("Zifferon_C");
+        QVERIFY(m_cups->DisablePrinter(queue, QStringLiteral("Frozen below")));
+        const qsizetype before = m_cups->Jobs().size();
+        QProcess process;
+        start(process,
+            { "print", TestFiles::Fixture("example_a4.zif"), "--pages", "5", "--printer", queue,
+                "--follow" });
+        QByteArray err;
+        while (!err.contains("Frozen below") && process.state() == QProcess::Running) {
+            process.waitForReadyRead(200);
+            err += process.readAllStandardError();
+        }
+        QCOMPARE(process.state(), QProcess::Running);
+        m_cups->FreezeScheduler();
+        // Polls come every 50 ms: a request now waits on the silent scheduler,
+        // and keeps waiting well past the bound below unless it is cut.
+        QTest::qWait(500);
+        QElapsedTimer sinceSignal;
+        sinceSignal.start();
+        ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+        const bool ended = process.waitForFinished(10000);
+        const qint64 elapsed = sinceSignal.elapsed();
+        m_cups->ThawScheduler();
+        QVERIFY(ended);
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 130);
+        QVERIFY2(elapsed < 500, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
+        const QList<PrivateCups::Job> jobs = m_cups->Jobs().mid(before);
+        QCOMPARE(jobs.size(), 1);
+        QVERIFY(m_cups->CancelJob(jobs[0].Id));
+        QVERIFY(m_cups->EnablePrinter(queue));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestBatchFollow)
