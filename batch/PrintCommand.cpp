@@ -12,6 +12,7 @@
 
 #include <QEventLoop>
 #include <QPointer>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -150,10 +151,17 @@ int PrintCommand::Execute(const BatchOptions& options, const BatchIo& io)
     if (interrupted)
         return BatchTool::Interrupted;
     if (notPrinted) {
-        for (const JobRecord& record : records) {
-            if (record.NotPrinted())
-                io.err.write((record.NotPrintedLine() + QLatin1Char('\n')).toUtf8());
+        // Each job with its reason, then the last line, the one a script
+        // keeps, naming them all.
+        if (std::count_if(records.begin(), records.end(),
+                [](const JobRecord& record) { return record.NotPrinted(); })
+            > 1) {
+            for (const JobRecord& record : records) {
+                if (record.NotPrinted())
+                    io.err.write((record.NotPrintedLine() + QLatin1Char('\n')).toUtf8());
+            }
         }
+        io.err.write((JobRecord::NotPrintedLine(records) + QLatin1Char('\n')).toUtf8());
         return BatchTool::Failed;
     }
     return BatchTool::Done;

@@ -150,10 +150,14 @@ private slots:
         QCOMPARE(process.exitCode(), 1);
         const QStringList lines = QString::fromUtf8(err).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.filter(QStringLiteral("принтер остановлен")).size(), 2); // once each
-        QCOMPARE(lines.mid(lines.size() - 2),
+        // Each job's line, then the last one naming them all.
+        QCOMPARE(lines.mid(lines.size() - 3),
             (QStringList {
                 QStringLiteral("Sheets 1–10 were not printed: job %1 cancelled").arg(jobs[0].Id),
-                QStringLiteral("Sheets 11–15 were not printed: job %1 cancelled")
+                QStringLiteral("Sheets 11–15 were not printed: job %1 cancelled").arg(jobs[1].Id),
+                QStringLiteral("Sheets 1–10, 11–15 were not printed: job %1 cancelled, job %2 "
+                               "cancelled")
+                    .arg(jobs[0].Id)
                     .arg(jobs[1].Id) }));
     }
 
