@@ -57,6 +57,10 @@ private slots:
         QVERIFY2(m_cups->AddFailingPrinter(
                      QStringLiteral("Fail"), { QStringLiteral("Нумерация с 11 по 20") }),
             qPrintable(m_cups->ErrorString()));
+        QVERIFY2(
+            m_cups->AddFailingPrinter(QStringLiteral("Hostile"),
+                { QStringLiteral("Нумерация с 1 по 10"), QStringLiteral("Нумерация с 11 по 20") }),
+            qPrintable(m_cups->ErrorString()));
     }
 
     void cleanupTestCase() { m_cups.reset(); }
@@ -194,6 +198,82 @@ private slots:
             QCOMPARE(row[10], QStringLiteral("принтер остановлен: Toner low"));
         QVERIFY(m_cups->CancelJob(jobs[0].Id));
         QVERIFY(m_cups->EnablePrinter(queue));
+    }
+
+    // What the queue and the printer say reaches standard error one line per
+    // event, as plain text and cut to a few hundred characters: a reason that
+    // would clear the terminal, ring, break the line or run on for pages.
+    void outsideTextStaysOnOneLine_data()
+    {
+        QTest::addColumn<QByteArray>("message"); // the backend's reason for failing both jobs
+        QTest::addColumn<QString>("queueReason"); // why the queue is stopped under the jobs first
+        QTest::addColumn<QString>("shown"); // the job's reason on the lines
+        QTest::addColumn<QString>("queueShown"); // the queue's
+        QTest::newRow("control characters and markup")
+            << QByteArray("\x1b[2J\x07Jam\r<b>tray 1</b>")
+            << QStringLiteral("Cover\nopen\x1b[2J\x07\r<i>now</i>")
+            << QStringLiteral("#27[2J#7Jam#13<b>tray 1</b>")
+            << QStringLiteral("Cover#10open#27[2J#7#13<i>now</i>");
+        const QString jam = QStringLiteral("Jam ") + QString(1500, QLatin1Char('x'));
+        const QString cover = QStringLiteral("Cover ") + QString(900, QLatin1Char('y'));
+        QTest::newRow("long") << jam.toUtf8() << cover << jam.left(300) + QStringLiteral("…")
+                              << cover.left(300) + QStringLiteral("…");
+    }
+
+    void outsideTextStaysOnOneLine()
+    {
+        QFETCH(QByteArray, message);
+        QFETCH(QString, queueReason);
+        QFETCH(QString, shown);
+        QFETCH(QString, queueShown);
+        const QString queue = QStringLiteral("Hostile");
+        QVERIFY(m_cups->SetFailureMessage(queue, message));
+        QVERIFY(m_cups->DisablePrinter(queue, queueReason));
+        const qsizetype before = m_cups->Jobs().size();
+        QProcess process;
+        start(process,
+            { "print", TestFiles::Fixture("example_a4.zif"), "--pages", "20", "--printer", queue,
+                "--follow" });
+        QByteArray err;
+        while (err.count("принтер остановлен") < 2 && process.state() == QProcess::Running) {
+            process.waitForReadyRead(200);
+            err += process.readAllStandardError();
+        }
+        QVERIFY(m_cups->EnablePrinter(queue));
+        QVERIFY(process.waitForFinished(60000));
+        err += process.readAllStandardError();
+        QCOMPARE(process.exitCode(), 1);
+        const QList<PrivateCups::Job> jobs = m_cups->Jobs().mid(before);
+        QCOMPARE(jobs.size(), 2);
+
+        for (const char c : std::as_const(err))
+            QVERIFY2(c == '\n' || (uchar(c) >= 0x20 && uchar(c) != 0x7F), err.constData());
+        const QStringList lines = QString::fromUtf8(err).split('\n', Qt::SkipEmptyParts);
+        for (const QString& line : lines) {
+            // A reason of 300 characters and the words around it.
+            QVERIFY2(line.size() <= 450, qPrintable(line.left(500)));
+            // One event a line: the run's progress, a job's change or its
+            // sheets not printed.
+            QVERIFY2(line.startsWith(QStringLiteral("Отправлено на печать "))
+                    || line.startsWith(QStringLiteral("Нумерация с "))
+                    || line.startsWith(QStringLiteral("Sheets ")),
+                qPrintable(line));
+        }
+        for (const PrivateCups::Job& job : jobs) {
+            const QString head
+                = QStringLiteral("%1 (задание %2, %3): ").arg(job.Name).arg(job.Id).arg(queue);
+            QVERIFY2(lines.contains(head + QStringLiteral("принтер остановлен: ") + queueShown),
+                qPrintable(lines.join('\n')));
+            QVERIFY2(lines.contains(head + QStringLiteral("прервано: ") + shown),
+                qPrintable(lines.join('\n')));
+        }
+        QVERIFY(lines.contains(QStringLiteral("Sheets 1–10 were not printed: job %1 aborted (%2)")
+                                   .arg(jobs[0].Id)
+                                   .arg(shown)));
+        QCOMPARE(lines.last(),
+            QStringLiteral("Sheets 1–10, 11–20 were not printed: job %1 aborted, job %2 aborted")
+                .arg(jobs[0].Id)
+                .arg(jobs[1].Id));
     }
 
     // Ctrl-C while a request waits on a frozen scheduler ends the tool at

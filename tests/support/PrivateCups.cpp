@@ -40,7 +40,11 @@ if [ $# -eq 0 ]; then
 fi
 if [ -n "$6" ]; then cat "$6" >/dev/null; else cat >/dev/null; fi
 if grep -qxF -- "$3" "%1/fail/$PRINTER" 2>/dev/null; then
-    echo "ERROR: Paper jam in tray 1" >&2
+    if [ -f "%1/fail/$PRINTER.message" ]; then
+        cat "%1/fail/$PRINTER.message" >&2
+    else
+        echo "ERROR: Paper jam in tray 1" >&2
+    fi
     exit 1
 fi
 exit 0
@@ -411,6 +415,18 @@ bool PrivateCups::SetFailingTitles(const QString& name, const QStringList& failT
     const QString list = m_dir->filePath(QStringLiteral("fail/%1").arg(name));
     return writeText(list, failTitles.join(QLatin1Char('\n')) + QLatin1Char('\n'))
         && QFile::setPermissions(list, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                           | QFile::ReadOther);
+}
+
+bool PrivateCups::SetFailureMessage(const QString& name, const QByteArray& message)
+{
+    const QString path = m_dir->filePath(QStringLiteral("fail/%1.message").arg(name));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write("ERROR: " + message + '\n') < 0)
+        return false;
+    file.close();
+    return QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
                                            | QFile::ReadOther);
 }
 

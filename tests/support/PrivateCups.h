@@ -79,6 +79,10 @@ public:
     // can be changed later with SetFailingTitles.
     bool AddFailingPrinter(const QString& name, const QStringList& failTitles);
     bool SetFailingTitles(const QString& name, const QStringList& failTitles);
+    // The reason the failing queue's backend gives, any bytes, instead of its
+    // paper jam; written after "ERROR: " on one line of the backend's, so a
+    // line feed in it ends what the scheduler takes as the reason.
+    bool SetFailureMessage(const QString& name, const QByteArray& message);
     // cupsdisable -r reason / cupsenable: the queue keeps taking jobs, which
     // wait until it is enabled again.
     bool DisablePrinter(const QString& name, const QString& reason);
