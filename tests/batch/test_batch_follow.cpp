@@ -1,6 +1,7 @@
 #include "scheduler/JobQuery.h"
 #include "tests/support/BatchProcess.h"
 #include "tests/support/CsvRows.h"
+#include "tests/support/GarbagePeer.h"
 #include "tests/support/PrivateCups.h"
 #include "tests/support/TestFiles.h"
 
@@ -8,7 +9,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
+#include <cstdio>
 #include <memory>
+#include <unistd.h>
 
 // print --follow and --report through the real executable: the exit code,
 // the lines naming the sheets not printed, Ctrl-C while following, and the
@@ -274,6 +277,54 @@ private slots:
             QStringLiteral("Sheets 1–10, 11–20 were not printed: job %1 aborted, job %2 aborted")
                 .arg(jobs[0].Id)
                 .arg(jobs[1].Id));
+    }
+
+    // An answer that cannot be read is said to be one, not named by errno's
+    // leftover ("Success; asking again"): the scheduler's socket is taken
+    // over by a peer that answers garbage while the job waits, then given
+    // back, and the tool follows on.
+    void unreadableAnswerIsSaidSo()
+    {
+        const QString queue = QStringLiteral("Zifferon_C");
+        QVERIFY(m_cups->DisablePrinter(queue, QStringLiteral("Held for the peer")));
+        const qsizetype before = m_cups->Jobs().size();
+        QProcess process;
+        start(process,
+            { "print", TestFiles::Fixture("example_a4.zif"), "--pages", "5", "--printer", queue,
+                "--follow" });
+        QByteArray err;
+        while (!err.contains("Held for the peer") && process.state() == QProcess::Running) {
+            process.waitForReadyRead(200);
+            err += process.readAllStandardError();
+        }
+        const QByteArray socket = QFile::encodeName(m_cups->SocketPath());
+        const QByteArray aside = socket + ".aside";
+        QCOMPARE(::rename(socket.constData(), aside.constData()), 0);
+        {
+            const auto giveBack = qScopeGuard([&] {
+                ::unlink(socket.constData());
+                ::rename(aside.constData(), socket.constData());
+            });
+            GarbagePeer peer(m_cups->SocketPath(), GarbagePeer::NotIpp());
+            QVERIFY(peer.Listening());
+            while (!err.contains("asking again") && process.state() == QProcess::Running) {
+                process.waitForReadyRead(200);
+                err += process.readAllStandardError();
+            }
+        }
+        const QList<PrivateCups::Job> jobs = m_cups->Jobs().mid(before);
+        QCOMPARE(jobs.size(), 1);
+        QVERIFY(m_cups->CancelJob(jobs[0].Id));
+        QVERIFY(process.waitForFinished(30000));
+        QVERIFY(m_cups->EnablePrinter(queue));
+        err += process.readAllStandardError();
+        QCOMPARE(process.exitCode(), 1);
+        const QStringList lines = QString::fromUtf8(err).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.filter(QStringLiteral("asking again")),
+            QStringList {
+                QStringLiteral("the print scheduler's answer cannot be read; asking again") });
+        QCOMPARE(lines.last(),
+            QStringLiteral("Sheets 1–5 were not printed: job %1 cancelled").arg(jobs[0].Id));
     }
 
     // Ctrl-C while a request waits on a frozen scheduler ends the tool at
