@@ -1,9 +1,11 @@
 #include "batch/PrintCommand.h"
 
 #include "batch/BatchTool.h"
+#include "batch/ErrorLine.h"
 #include "batch/InterruptWatch.h"
 #include "batch/ProgressOutput.h"
 #include "model/Exceptions.h"
+#include "model/OneLine.h"
 #include "report/TPrintEngine.h"
 #include "report/TQuickRep.h"
 #include "scheduler/JobFollower.h"
@@ -18,14 +20,27 @@
 
 namespace {
 
+// A record as a line shows it: what came from outside (the title from the
+// layout, the printer's name, the scheduler's and the queue's messages) one
+// line of plain text and cut to a sane length.
+JobRecord Shown(const JobRecord& record)
+{
+    JobRecord shown = record;
+    shown.Title = OneLine(record.Title, kOutsideTextLength);
+    shown.Printer = OneLine(record.Printer, kOutsideTextLength);
+    shown.Reason = OneLine(record.Reason, kOutsideTextLength);
+    shown.PrinterReason = OneLine(record.PrinterReason, kOutsideTextLength);
+    return shown;
+}
+
 // One line per change of a followed job.
 QByteArray ChangeLine(const JobRecord& record)
 {
-    return QStringLiteral("%1 (задание %2, %3): %4\n")
-        .arg(record.Title)
-        .arg(record.JobId)
-        .arg(record.Printer, record.StateText())
-        .toUtf8();
+    const JobRecord shown = Shown(record);
+    // One pass: a title holding "%2" stays as it is.
+    return ErrorLine(
+        QStringLiteral("%1 (задание %2, %3): %4")
+            .arg(shown.Title, QString::number(shown.JobId), shown.Printer, shown.StateText()));
 }
 
 } // namespace
@@ -139,7 +154,8 @@ int PrintCommand::Execute(const BatchOptions& options, const BatchIo& io)
         });
         QObject::connect(&follower, &JobFollower::SilenceChanged, &loop, [&](const QString& text) {
             if (!text.isEmpty())
-                io.err.write(QStringLiteral("%1; asking again\n").arg(text).toUtf8());
+                io.err.write(ErrorLine(
+                    QStringLiteral("%1; asking again").arg(OneLine(text, kOutsideTextLength))));
         });
         QObject::connect(&follower, &JobFollower::Finished, &loop, &QEventLoop::quit);
         // Ctrl-C quits the loop and leaves the jobs to print.
@@ -157,10 +173,18 @@ int PrintCommand::Execute(const BatchOptions& options, const BatchIo& io)
     if (interrupted)
         return BatchTool::Interrupted;
     if (notPrinted) {
+        std::vector<JobRecord> shown;
         for (const JobRecord& record : records) {
             if (record.NotPrinted())
-                io.err.write((record.NotPrintedLine() + QLatin1Char('\n')).toUtf8());
+                shown.push_back(Shown(record));
         }
+        // Each job with its reason, then the last line, the one a script
+        // keeps, naming them all.
+        if (shown.size() > 1) {
+            for (const JobRecord& record : shown)
+                io.err.write(ErrorLine(record.NotPrintedLine()));
+        }
+        io.err.write(ErrorLine(JobRecord::NotPrintedLine(shown)));
         return BatchTool::Failed;
     }
     return BatchTool::Done;

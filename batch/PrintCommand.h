@@ -10,9 +10,10 @@
 //
 // --follow then follows the jobs at the scheduler until each has ended, a
 // line on standard error for every change, and returns 1 with a line per job
-// cancelled or aborted; Ctrl-C stops following at once (130), the jobs print
-// on. --report writes the jobs as CSV as the command ends, with the states
-// last seen.
+// cancelled or aborted and, for several, a last one naming them all; what the
+// scheduler says is escaped and cut on those lines. Ctrl-C stops following at
+// once (130), the jobs print on. --report writes the jobs as CSV as the
+// command ends, with the states last seen.
 class PrintCommand : public BatchCommand
 {
 public:

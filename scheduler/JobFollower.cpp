@@ -1,5 +1,7 @@
 #include "scheduler/JobFollower.h"
 
+#include "scheduler/SchedulerConnection.h"
+
 #include <QSet>
 #include <algorithm>
 
@@ -13,9 +15,10 @@ JobFollower::JobFollower(int periodMs, QObject* parent)
 
 JobFollower::~JobFollower()
 {
-    // The request gives up within its next look at the flag; its answer,
-    // posted to us, goes with us.
+    // The request in flight is cut at once, not left to the scheduler's
+    // silence; its answer, posted to us, goes with us.
     m_cancel.store(true);
+    SchedulerConnection::Cancel(&m_cancel);
     if (m_thread.joinable())
         m_thread.join();
 }

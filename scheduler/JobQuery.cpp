@@ -92,8 +92,8 @@ JobQuery::Answer JobQuery::Ask(const std::vector<int>& jobIds, const std::atomic
         return answer;
     }
     if (!response || ippGetStatusCode(response) > IPP_STATUS_OK_EVENTS_COMPLETE) {
+        answer.Error = connection.FailureText(response);
         ippDelete(response);
-        answer.Error = QString::fromUtf8(cupsLastErrorString());
         return answer;
     }
     answer.Answered = true;
@@ -121,8 +121,7 @@ JobQuery::PrinterAnswer JobQuery::AskPrinters(const std::atomic<bool>* cancel)
     ipp_t* response = cupsDoRequest(connection.Http(), request, "/");
     if (connection.Interrupted() || !response
         || ippGetStatusCode(response) > IPP_STATUS_OK_EVENTS_COMPLETE) {
-        answer.Error = connection.Interrupted() ? connection.InterruptionText()
-                                                : QString::fromUtf8(cupsLastErrorString());
+        answer.Error = connection.FailureText(response);
         ippDelete(response);
         return answer;
     }

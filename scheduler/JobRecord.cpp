@@ -73,10 +73,17 @@ QString JobRecord::NotPrintedText() const
         .arg(SheetRange(), Title, Printer, StateText());
 }
 
+namespace {
+QString EndWord(JobRecord::State state)
+{
+    return state == JobRecord::State::Aborted ? QStringLiteral("aborted")
+                                              : QStringLiteral("cancelled");
+}
+} // namespace
+
 QString JobRecord::NotPrintedLine() const
 {
-    QString outcome
-        = JobState == State::Aborted ? QStringLiteral("aborted") : QStringLiteral("cancelled");
+    QString outcome = EndWord(JobState);
     if (!Reason.isEmpty())
         outcome += QStringLiteral(" (%1)").arg(Reason);
     if (SheetsCompleted > 0)
@@ -87,6 +94,29 @@ QString JobRecord::NotPrintedLine() const
         .arg(SheetRange())
         .arg(JobId)
         .arg(outcome);
+}
+
+QString JobRecord::NotPrintedLine(const std::vector<JobRecord>& records)
+{
+    std::vector<const JobRecord*> notPrinted;
+    for (const JobRecord& record : records) {
+        if (record.NotPrinted())
+            notPrinted.push_back(&record);
+    }
+    if (notPrinted.empty())
+        return {};
+    if (notPrinted.size() == 1)
+        return notPrinted.front()->NotPrintedLine();
+    // The reasons stay on each job's own line: this one stays short however
+    // many jobs failed alike.
+    QStringList ranges;
+    QStringList jobs;
+    for (const JobRecord* record : notPrinted) {
+        ranges << record->SheetRange();
+        jobs << QStringLiteral("job %1 %2").arg(record->JobId).arg(EndWord(record->JobState));
+    }
+    return QStringLiteral("Sheets %1 were not printed: %2")
+        .arg(ranges.join(QStringLiteral(", ")), jobs.join(QStringLiteral(", ")));
 }
 
 std::vector<JobRecord::Element> JobRecord::ElementsOf(

@@ -72,6 +72,11 @@ struct JobRecord
     QString NotPrintedText() const;
     // For the command line: "Sheets 437–446 were not printed: job 123 aborted (…)"
     QString NotPrintedLine() const;
+    // The last line of a followed run: every range not printed and how each
+    // of those jobs ended, "Sheets 11–20, 31–40 were not printed: job 10
+    // cancelled, job 12 aborted"; one job's line as NotPrintedLine() says it.
+    // Empty when nothing went unprinted.
+    static QString NotPrintedLine(const std::vector<JobRecord>& records);
 
     // The numbers every column of the page table carries on sheets first and
     // last (1-based rows), the columns being the elements' tags.

@@ -31,3 +31,15 @@ QString SchedulerConnection::InterruptionText() const
     return QStringLiteral("the print scheduler did not answer within %1 seconds")
         .arg(TimeoutMs / 1000);
 }
+
+QString SchedulerConnection::FailureText(const ipp_t* response) const
+{
+    if (Interrupted())
+        return InterruptionText();
+    // No answer libcups could read, or a connection lost halfway through it,
+    // leaves an internal error whose text is whatever errno held then:
+    // "Success", "No such file or directory".
+    if (!response && cupsLastError() == IPP_STATUS_ERROR_INTERNAL)
+        return QStringLiteral("the print scheduler's answer cannot be read");
+    return QString::fromUtf8(cupsLastErrorString());
+}

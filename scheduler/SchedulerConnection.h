@@ -6,6 +6,7 @@
 #include <atomic>
 
 typedef struct _http_s http_t;
+typedef struct _ipp_s ipp_t;
 
 // One connection to the CUPS scheduler on which no request waits long: a
 // request gives up once the scheduler has been silent for TimeoutMs, or at
@@ -28,6 +29,11 @@ public:
     bool Interrupted() const { return m_watched.TimedOut || m_watched.Cancelled; }
     // Why, for a message: "the print scheduler did not answer within N seconds".
     QString InterruptionText() const;
+    // Why the last request on this connection brought no answer to use, for
+    // a message: the interruption, an answer that cannot be read, or the
+    // scheduler's own status message. response is what the request returned
+    // (may be null); on the thread that made the request.
+    QString FailureText(const ipp_t* response) const;
 
     // Cuts short, at once, the requests of every connection made with this
     // cancel flag, which the caller has just turned true. Any thread.

@@ -1,6 +1,7 @@
 #include "scheduler/JobQuery.h"
 #include "tests/support/BatchProcess.h"
 #include "tests/support/CsvRows.h"
+#include "tests/support/GarbagePeer.h"
 #include "tests/support/PrivateCups.h"
 #include "tests/support/TestFiles.h"
 
@@ -8,7 +9,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
+#include <cstdio>
 #include <memory>
+#include <unistd.h>
 
 // print --follow and --report through the real executable: the exit code,
 // the lines naming the sheets not printed, Ctrl-C while following, and the
@@ -56,6 +59,10 @@ private slots:
         QVERIFY2(m_cups->Start(), qPrintable(m_cups->ErrorString()));
         QVERIFY2(m_cups->AddFailingPrinter(
                      QStringLiteral("Fail"), { QStringLiteral("Нумерация с 11 по 20") }),
+            qPrintable(m_cups->ErrorString()));
+        QVERIFY2(
+            m_cups->AddFailingPrinter(QStringLiteral("Hostile"),
+                { QStringLiteral("Нумерация с 1 по 10"), QStringLiteral("Нумерация с 11 по 20") }),
             qPrintable(m_cups->ErrorString()));
     }
 
@@ -151,10 +158,14 @@ private slots:
         QCOMPARE(process.exitCode(), 1);
         const QStringList lines = QString::fromUtf8(err).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.filter(QStringLiteral("принтер остановлен")).size(), 2); // once each
-        QCOMPARE(lines.mid(lines.size() - 2),
+        // Each job's line, then the last one naming them all.
+        QCOMPARE(lines.mid(lines.size() - 3),
             (QStringList {
                 QStringLiteral("Sheets 1–10 were not printed: job %1 cancelled").arg(jobs[0].Id),
-                QStringLiteral("Sheets 11–15 were not printed: job %1 cancelled")
+                QStringLiteral("Sheets 11–15 were not printed: job %1 cancelled").arg(jobs[1].Id),
+                QStringLiteral("Sheets 1–10, 11–15 were not printed: job %1 cancelled, job %2 "
+                               "cancelled")
+                    .arg(jobs[0].Id)
                     .arg(jobs[1].Id) }));
     }
 
@@ -189,6 +200,167 @@ private slots:
         QVERIFY(!rows.isEmpty());
         for (const QStringList& row : rows)
             QCOMPARE(row[10], QStringLiteral("принтер остановлен: Toner low"));
+        QVERIFY(m_cups->CancelJob(jobs[0].Id));
+        QVERIFY(m_cups->EnablePrinter(queue));
+    }
+
+    // What the queue and the printer say reaches standard error one line per
+    // event, as plain text and cut to a few hundred characters: a reason that
+    // would clear the terminal, ring, break the line or run on for pages.
+    void outsideTextStaysOnOneLine_data()
+    {
+        QTest::addColumn<QByteArray>("message"); // the backend's reason for failing both jobs
+        QTest::addColumn<QString>("queueReason"); // why the queue is stopped under the jobs first
+        QTest::addColumn<QString>("shown"); // the job's reason on the lines
+        QTest::addColumn<QString>("queueShown"); // the queue's
+        QTest::newRow("control characters and markup")
+            << QByteArray("\x1b[2J\x07Jam\r<b>tray 1</b>")
+            << QStringLiteral("Cover\nopen\x1b[2J\x07\r<i>now</i>")
+            << QStringLiteral("#27[2J#7Jam#13<b>tray 1</b>")
+            << QStringLiteral("Cover#10open#27[2J#7#13<i>now</i>");
+        const QString jam = QStringLiteral("Jam ") + QString(1500, QLatin1Char('x'));
+        const QString cover = QStringLiteral("Cover ") + QString(900, QLatin1Char('y'));
+        QTest::newRow("long") << jam.toUtf8() << cover << jam.left(300) + QStringLiteral("…")
+                              << cover.left(300) + QStringLiteral("…");
+    }
+
+    void outsideTextStaysOnOneLine()
+    {
+        QFETCH(QByteArray, message);
+        QFETCH(QString, queueReason);
+        QFETCH(QString, shown);
+        QFETCH(QString, queueShown);
+        const QString queue = QStringLiteral("Hostile");
+        QVERIFY(m_cups->SetFailMessage(queue, message));
+        QVERIFY(m_cups->DisablePrinter(queue, queueReason));
+        const qsizetype before = m_cups->Jobs().size();
+        QProcess process;
+        start(process,
+            { "print", TestFiles::Fixture("example_a4.zif"), "--pages", "20", "--printer", queue,
+                "--follow" });
+        QByteArray err;
+        while (err.count("принтер остановлен") < 2 && process.state() == QProcess::Running) {
+            process.waitForReadyRead(200);
+            err += process.readAllStandardError();
+        }
+        QVERIFY(m_cups->EnablePrinter(queue));
+        QVERIFY(process.waitForFinished(60000));
+        err += process.readAllStandardError();
+        QCOMPARE(process.exitCode(), 1);
+        const QList<PrivateCups::Job> jobs = m_cups->Jobs().mid(before);
+        QCOMPARE(jobs.size(), 2);
+
+        for (const char c : std::as_const(err))
+            QVERIFY2(c == '\n' || (uchar(c) >= 0x20 && uchar(c) != 0x7F), err.constData());
+        const QStringList lines = QString::fromUtf8(err).split('\n', Qt::SkipEmptyParts);
+        for (const QString& line : lines) {
+            // A reason of 300 characters and the words around it.
+            QVERIFY2(line.size() <= 450, qPrintable(line.left(500)));
+            // One event a line: the run's progress, a job's change or its
+            // sheets not printed.
+            QVERIFY2(line.startsWith(QStringLiteral("Отправлено на печать "))
+                    || line.startsWith(QStringLiteral("Нумерация с "))
+                    || line.startsWith(QStringLiteral("Sheets ")),
+                qPrintable(line));
+        }
+        for (const PrivateCups::Job& job : jobs) {
+            const QString head
+                = QStringLiteral("%1 (задание %2, %3): ").arg(job.Name).arg(job.Id).arg(queue);
+            QVERIFY2(lines.contains(head + QStringLiteral("принтер остановлен: ") + queueShown),
+                qPrintable(lines.join('\n')));
+            QVERIFY2(lines.contains(head + QStringLiteral("прервано: ") + shown),
+                qPrintable(lines.join('\n')));
+        }
+        QVERIFY(lines.contains(QStringLiteral("Sheets 1–10 were not printed: job %1 aborted (%2)")
+                                   .arg(jobs[0].Id)
+                                   .arg(shown)));
+        QCOMPARE(lines.last(),
+            QStringLiteral("Sheets 1–10, 11–20 were not printed: job %1 aborted, job %2 aborted")
+                .arg(jobs[0].Id)
+                .arg(jobs[1].Id));
+    }
+
+    // An answer that cannot be read is said to be one, not named by errno's
+    // leftover ("Success; asking again"): the scheduler's socket is taken
+    // over by a peer that answers garbage while the job waits, then given
+    // back, and the tool follows on.
+    void unreadableAnswerIsSaidSo()
+    {
+        const QString queue = QStringLiteral("Zifferon_C");
+        QVERIFY(m_cups->DisablePrinter(queue, QStringLiteral("Held for the peer")));
+        const qsizetype before = m_cups->Jobs().size();
+        QProcess process;
+        start(process,
+            { "print", TestFiles::Fixture("example_a4.zif"), "--pages", "5", "--printer", queue,
+                "--follow" });
+        QByteArray err;
+        while (!err.contains("Held for the peer") && process.state() == QProcess::Running) {
+            process.waitForReadyRead(200);
+            err += process.readAllStandardError();
+        }
+        const QByteArray socket = QFile::encodeName(m_cups->SocketPath());
+        const QByteArray aside = socket + ".aside";
+        QCOMPARE(::rename(socket.constData(), aside.constData()), 0);
+        {
+            const auto giveBack = qScopeGuard([&] {
+                ::unlink(socket.constData());
+                ::rename(aside.constData(), socket.constData());
+            });
+            GarbagePeer peer(m_cups->SocketPath(), GarbagePeer::NotIpp());
+            QVERIFY(peer.Listening());
+            while (!err.contains("asking again") && process.state() == QProcess::Running) {
+                process.waitForReadyRead(200);
+                err += process.readAllStandardError();
+            }
+        }
+        const QList<PrivateCups::Job> jobs = m_cups->Jobs().mid(before);
+        QCOMPARE(jobs.size(), 1);
+        QVERIFY(m_cups->CancelJob(jobs[0].Id));
+        QVERIFY(process.waitForFinished(30000));
+        QVERIFY(m_cups->EnablePrinter(queue));
+        err += process.readAllStandardError();
+        QCOMPARE(process.exitCode(), 1);
+        const QStringList lines = QString::fromUtf8(err).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.filter(QStringLiteral("asking again")),
+            QStringList {
+                QStringLiteral("the print scheduler's answer cannot be read; asking again") });
+        QCOMPARE(lines.last(),
+            QStringLiteral("Sheets 1–5 were not printed: job %1 cancelled").arg(jobs[0].Id));
+    }
+
+    // Ctrl-C while a request waits on a frozen scheduler ends the tool at
+    // once, not when the scheduler's silence runs out some seconds later.
+    void interruptWhileTheSchedulerIsFrozen()
+    {
+        const QString queue = QStringLiteral("Zifferon_C");
+        QVERIFY(m_cups->DisablePrinter(queue, QStringLiteral("Frozen below")));
+        const qsizetype before = m_cups->Jobs().size();
+        QProcess process;
+        start(process,
+            { "print", TestFiles::Fixture("example_a4.zif"), "--pages", "5", "--printer", queue,
+                "--follow" });
+        QByteArray err;
+        while (!err.contains("Frozen below") && process.state() == QProcess::Running) {
+            process.waitForReadyRead(200);
+            err += process.readAllStandardError();
+        }
+        QCOMPARE(process.state(), QProcess::Running);
+        m_cups->FreezeScheduler();
+        // Polls come every 50 ms: a request now waits on the silent scheduler,
+        // and keeps waiting well past the bound below unless it is cut.
+        QTest::qWait(500);
+        QElapsedTimer sinceSignal;
+        sinceSignal.start();
+        ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+        const bool ended = process.waitForFinished(10000);
+        const qint64 elapsed = sinceSignal.elapsed();
+        m_cups->ThawScheduler();
+        QVERIFY(ended);
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 130);
+        QVERIFY2(elapsed < 500, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
+        const QList<PrivateCups::Job> jobs = m_cups->Jobs().mid(before);
+        QCOMPARE(jobs.size(), 1);
         QVERIFY(m_cups->CancelJob(jobs[0].Id));
         QVERIFY(m_cups->EnablePrinter(queue));
     }

@@ -5,6 +5,7 @@
 #include "scheduler/JobFollower.h"
 #include "scheduler/JobQuery.h"
 #include "scheduler/SpoolSubmitter.h"
+#include "tests/support/GarbagePeer.h"
 #include "tests/support/PrivateCups.h"
 
 #include <QPointer>
@@ -147,6 +148,41 @@ private slots:
         QVERIFY(!follower.SchedulerSilent());
         QCOMPARE(silence.last().first().toString(), QString());
         QCOMPARE(follower.Records().front().JobState, State::Completed);
+    }
+
+    // An answer that cannot be read is said to be one, not named by what
+    // errno held at the time ("Success", "No such file or directory").
+    void unreadableAnswerIsSaidSo_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("not HTTP") << GarbagePeer::NotHttp();
+        QTest::newRow("HTTP, not IPP") << GarbagePeer::NotIpp();
+    }
+
+    void unreadableAnswerIsSaidSo()
+    {
+        QFETCH(QByteArray, answer);
+        const QString path = m_dir.filePath(QStringLiteral("garbage.sock"));
+        QFile::remove(path);
+        GarbagePeer peer(path, answer);
+        QVERIFY(peer.Listening());
+        // Each of the follower's requests runs on a thread of its own, which
+        // reads CUPS_SERVER afresh.
+        const QByteArray scheduler = qgetenv("CUPS_SERVER");
+        qputenv("CUPS_SERVER", QFile::encodeName(path));
+        QString text;
+        {
+            JobFollower follower(50);
+            JobRecord record;
+            record.Title = QStringLiteral("Never answered");
+            record.JobId = 1;
+            QSignalSpy silence(&follower, &JobFollower::SilenceChanged);
+            follower.Add(record);
+            if (silence.wait(10000))
+                text = silence.first().first().toString();
+        }
+        qputenv("CUPS_SERVER", scheduler);
+        QCOMPARE(text, QStringLiteral("the print scheduler's answer cannot be read"));
     }
 
     // However many jobs are followed, one poll is one request.
