@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scheduler/PrinterShift.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -40,6 +42,7 @@ struct JobRecord
     int LastSheet = 0;
     int Copies = 1;
     bool Trial = false; // a trial sheet: checks the alignment, numbers nothing
+    PrinterShift Shift; // what every element was moved by for the printer
     std::vector<Element> Elements;
     QDateTime HandedOver;
     QDateTime Ended; // null while the job has not ended
@@ -60,6 +63,9 @@ struct JobRecord
     // "прервано: <причина>"; a printer's count of sheets follows an unfinished
     // end, "принтер сообщил 3 из 10 листов".
     QString StateText() const;
+    // The printer, and the shift its sheets were drawn with when there was
+    // one: "PS (сдвиг вправо 1.5 мм, вверх 0.5 мм)".
+    QString PrinterText() const;
     // "437–446"
     QString SheetRange() const;
     // "Не напечатаны листы 437–446 (задание «…» на принтере PS прервано: …)"

@@ -43,7 +43,7 @@ QByteArray JobReport::Csv(const std::vector<JobRecord>& records)
             QStringLiteral("Последний номер"), QStringLiteral("Состояние"),
             QStringLiteral("Передано"), QStringLiteral("Завершено") });
     for (const JobRecord& record : records) {
-        const QStringList job { QString::number(record.Run), record.Title, record.Printer,
+        const QStringList job { QString::number(record.Run), record.Title, record.PrinterText(),
             QString::number(record.JobId), QString::number(record.FirstSheet),
             QString::number(record.LastSheet), QString::number(record.Copies) };
         const QStringList outcome { record.StateText(), Time(record.HandedOver),
