@@ -49,7 +49,8 @@ int TJobsCommand::BeginRun(const RunSettings& settings)
 }
 
 void TJobsCommand::RecordJob(int run, int firstSheet, int lastSheet, const QString& title,
-    int jobId, const QString& printer, int copies, const TClientDataSet& table)
+    int jobId, const QString& printer, int copies, const TClientDataSet& table,
+    const PrinterShift& shift)
 {
     JobRecord record;
     record.Run = run;
@@ -59,6 +60,7 @@ void TJobsCommand::RecordJob(int run, int firstSheet, int lastSheet, const QStri
     record.FirstSheet = firstSheet;
     record.LastSheet = lastSheet;
     record.Copies = copies;
+    record.Shift = shift;
     record.Elements = JobRecord::ElementsOf(table, firstSheet, lastSheet);
     record.HandedOver = QDateTime::currentDateTime();
     Follower->Add(std::move(record));

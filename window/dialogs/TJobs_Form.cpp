@@ -103,7 +103,7 @@ void TJobs_Form::Refresh()
         QTreeWidgetItem* item = Jobs_List->topLevelItem(row);
         const JobRecord& record = records[std::size_t(item->data(Title, Qt::UserRole).toInt())];
         item->setText(Title, record.Title);
-        item->setText(Printer, record.Printer);
+        item->setText(Printer, record.PrinterText());
         item->setText(JobId, QString::number(record.JobId));
         item->setText(Sheets, record.SheetRange());
         item->setText(Copies, QString::number(record.Copies));
