@@ -1,7 +1,6 @@
 #include "report/SheetShift.h"
 
 #include <QStringList>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -93,7 +92,8 @@ QRectF ElementBoxes::Box(std::size_t k, const QString& value) const
     double width = 0;
     double height = 0;
     if (face.isValid()) {
-        for (const QPointF& advance : face.advancesForGlyphIndexes(face.glyphIndexesForString(value)))
+        for (const QPointF& advance :
+            face.advancesForGlyphIndexes(face.glyphIndexesForString(value)))
             width += advance.x();
         height = face.ascent() + face.descent();
     } else {

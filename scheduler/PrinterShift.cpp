@@ -5,10 +5,8 @@
 
 #include <QRegularExpression>
 #include <QStringList>
-
-#include <cups/cups.h>
-
 #include <cmath>
+#include <cups/cups.h>
 
 namespace {
 
@@ -96,7 +94,8 @@ PrinterShift PrinterShift::Read(
     const Destination destination = destinationOf(printer);
     cups_dest_t* dest = cupsGetNamedDest(
         connection.Http(), destination.Queue.constData(), orNull(destination.Instance));
-    const char* value = dest ? cupsGetOption(OptionName, dest->num_options, dest->options) : nullptr;
+    const char* value
+        = dest ? cupsGetOption(OptionName, dest->num_options, dest->options) : nullptr;
     const bool found = value != nullptr;
     const QString text = found ? QString::fromUtf8(value) : QString();
     if (dest)
@@ -121,20 +120,22 @@ void PrinterShift::Write(const QString& printer, const PrinterShift& shift)
 {
     SchedulerConnection connection;
     if (!connection.Http())
-        throw EPrinterError(
-            QStringLiteral("The shift of printer %1 cannot be kept: the print scheduler cannot be reached")
-                .arg(printer));
+        throw EPrinterError(QStringLiteral(
+            "The shift of printer %1 cannot be kept: the print scheduler cannot be reached")
+                                .arg(printer));
     const Destination destination = destinationOf(printer);
     // As lpoptions does: every destination with the user's options, the one
     // changed, all written back.
     cups_dest_t* dests = nullptr;
     int count = cupsGetDests2(connection.Http(), &dests);
-    cups_dest_t* dest = cupsGetDest(
-        destination.Queue.constData(), orNull(destination.Instance), count, dests);
+    cups_dest_t* dest
+        = cupsGetDest(destination.Queue.constData(), orNull(destination.Instance), count, dests);
     if (!dest && !destination.Instance.isEmpty()
         && cupsGetDest(destination.Queue.constData(), nullptr, count, dests)) {
-        count = cupsAddDest(destination.Queue.constData(), destination.Instance.constData(), count, &dests);
-        dest = cupsGetDest(destination.Queue.constData(), destination.Instance.constData(), count, dests);
+        count = cupsAddDest(
+            destination.Queue.constData(), destination.Instance.constData(), count, &dests);
+        dest = cupsGetDest(
+            destination.Queue.constData(), destination.Instance.constData(), count, dests);
     }
     QString failure;
     if (connection.Interrupted()) {

@@ -74,9 +74,10 @@ class TestBatchShift : public QObject
         QByteArray* err = nullptr, const QString& layout = {})
     {
         const int before = int(m_cups->Jobs().size());
-        const Outcome r = BatchProcess::Run(QStringList { "print", layout.isEmpty() ? m_layout : layout,
-                                                "--pages", "2", "--printer", printer, "--wait", "0" }
-            + more);
+        const Outcome r
+            = BatchProcess::Run(QStringList { "print", layout.isEmpty() ? m_layout : layout,
+                                    "--pages", "2", "--printer", printer, "--wait", "0" }
+                + more);
         if (err)
             *err = r.err;
         if (r.code != 0 || !m_cups->WaitForJobs(before + 1))
@@ -84,8 +85,8 @@ class TestBatchShift : public QObject
         return PrivateCups::PdfTextOrigins(m_cups->Jobs().last().DocumentPath);
     }
 
-    static bool movedBy(const QList<QPointF>& shifted, const QList<QPointF>& plain, double right,
-        double down)
+    static bool movedBy(
+        const QList<QPointF>& shifted, const QList<QPointF>& plain, double right, double down)
     {
         if (shifted.isEmpty() || shifted.size() != plain.size())
             return false;
@@ -155,12 +156,14 @@ private slots:
         QVERIFY(keptOptions().contains("zifferon-shift=1.5,-0.5"));
         const PrivateCups::ToolOutput shown = PrivateCups::RunTool(
             QStringLiteral("lpoptions"), { QStringLiteral("-p"), QStringLiteral("Zifferon_A") });
-        QVERIFY2(shown.Out.contains(QStringLiteral("zifferon-shift=1.5,-0.5")), qPrintable(shown.Out));
+        QVERIFY2(
+            shown.Out.contains(QStringLiteral("zifferon-shift=1.5,-0.5")), qPrintable(shown.Out));
         QCOMPARE(shownShift(QStringLiteral("Zifferon_A")), QStringLiteral("1.5,-0.5\n"));
 
         const QString report = path(QStringLiteral("jobs.csv"));
         QByteArray err;
-        QVERIFY(movedBy(printed(QStringLiteral("Zifferon_A"), { "--report", report }, &err), plain, 1.5, -0.5));
+        QVERIFY(movedBy(
+            printed(QStringLiteral("Zifferon_A"), { "--report", report }, &err), plain, 1.5, -0.5));
         QVERIFY2(err.startsWith("Отправлено на печать"), err.constData()); // no warning
         QVERIFY(movedBy(printed(QStringLiteral("Zifferon_C")), plain, 0, 0));
         QCOMPARE(shownShift(QStringLiteral("Zifferon_C")), QStringLiteral("0.0,0.0\n"));
@@ -191,9 +194,12 @@ private slots:
         QTest::addColumn<QString>("given");
         QTest::addColumn<double>("right");
         QTest::addColumn<double>("down");
-        QTest::newRow("0,0 ignores the printer's") << "3,4" << "0,0" << 0.0 << 0.0;
-        QTest::newRow("another instead") << "3,4" << "-2.5,1" << -2.5 << 1.0;
-        QTest::newRow("none kept") << "0,0" << "0.1,-0.1" << 0.1 << -0.1;
+        QTest::newRow("0,0 ignores the printer's") << "3,4"
+                                                   << "0,0" << 0.0 << 0.0;
+        QTest::newRow("another instead") << "3,4"
+                                         << "-2.5,1" << -2.5 << 1.0;
+        QTest::newRow("none kept") << "0,0"
+                                   << "0.1,-0.1" << 0.1 << -0.1;
     }
 
     void shiftOptionOverrides()
@@ -204,10 +210,10 @@ private slots:
         QFETCH(double, down);
         const QList<QPointF> plain = printed(QStringLiteral("Zifferon_A"));
         setShift(QStringLiteral("Zifferon_A"), kept);
-        QVERIFY(movedBy(printed(QStringLiteral("Zifferon_A"), { "--shift", given }), plain, right, down));
+        QVERIFY(movedBy(
+            printed(QStringLiteral("Zifferon_A"), { "--shift", given }), plain, right, down));
         // For that run only.
-        QCOMPARE(shownShift(QStringLiteral("Zifferon_A")),
-            PrinterShiftText(kept));
+        QCOMPARE(shownShift(QStringLiteral("Zifferon_A")), PrinterShiftText(kept));
     }
 
     // Written by hand: never a crash, never half a value; one warning line,
@@ -235,7 +241,8 @@ private slots:
         QByteArray err;
         QVERIFY(movedBy(printed(QStringLiteral("Zifferon_A"), {}, &err), plain, 0, 0));
         QCOMPARE(err.count("zifferon-shift"), 1);
-        QVERIFY2(err.startsWith("zifferon-batch: Printer Zifferon_A: the option zifferon-shift is ignored: "),
+        QVERIFY2(err.startsWith(
+                     "zifferon-batch: Printer Zifferon_A: the option zifferon-shift is ignored: "),
             err.constData());
         QVERIFY(err.mid(err.indexOf('\n') + 1).startsWith("Отправлено на печать"));
         QVERIFY(!err.contains('\x1b'));
@@ -251,10 +258,14 @@ private slots:
     {
         QTest::addColumn<QString>("shift");
         QTest::addColumn<QString>("element"); // empty: printed
-        QTest::newRow("right, still on") << "3,0" << "";
-        QTest::newRow("right, off") << "6,0" << "«5»";
-        QTest::newRow("up, still on") << "0,-14" << "";
-        QTest::newRow("up, off") << "0,-18" << "«000100»";
+        QTest::newRow("right, still on") << "3,0"
+                                         << "";
+        QTest::newRow("right, off") << "6,0"
+                                    << "«5»";
+        QTest::newRow("up, still on") << "0,-14"
+                                      << "";
+        QTest::newRow("up, off") << "0,-18"
+                                 << "«000100»";
     }
 
     void offSheetRefused()
@@ -289,11 +300,13 @@ private slots:
         setShift(QStringLiteral("Zifferon_B"), QStringLiteral("-1.2,2.3"));
         const QStringList run { "export", m_layout, "--pages", "2", "--output" };
         QCOMPARE(BatchProcess::Run(run + QStringList { plainPdf }).code, 0);
-        const Outcome r = BatchProcess::Run(run + QStringList { shiftedPdf, "--printer", "Zifferon_B" });
+        const Outcome r
+            = BatchProcess::Run(run + QStringList { shiftedPdf, "--printer", "Zifferon_B" });
         QVERIFY2(r.code == 0, r.err.constData());
-        QVERIFY(movedBy(PrivateCups::PdfTextOrigins(shiftedPdf), PrivateCups::PdfTextOrigins(plainPdf),
-            -1.2, 2.3));
-        QCOMPARE(BatchProcess::Run(run + QStringList { shiftedPdf, "--printer", "Nowhere" }).code, 1);
+        QVERIFY(movedBy(PrivateCups::PdfTextOrigins(shiftedPdf),
+            PrivateCups::PdfTextOrigins(plainPdf), -1.2, 2.3));
+        QCOMPARE(
+            BatchProcess::Run(run + QStringList { shiftedPdf, "--printer", "Nowhere" }).code, 1);
     }
 
     void shiftCommandErrors_data()
@@ -301,25 +314,23 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("line");
-        QTest::newRow("no printer") << QStringList { "shift" } << 2
-                                    << "zifferon-batch: shift needs a printer name";
+        QTest::newRow("no printer")
+            << QStringList { "shift" } << 2 << "zifferon-batch: shift needs a printer name";
         QTest::newRow("beyond the limit")
             << QStringList { "shift", "Zifferon_A", "20.1,0" } << 2
             << "zifferon-batch: shift: the shift '20.1,0' is beyond -20.0 to 20.0 mm each way";
         QTest::newRow("not a shift") << QStringList { "shift", "Zifferon_A", "1;2" } << 2
                                      << "zifferon-batch: shift: '1;2' is not a shift RIGHT,DOWN in "
                                         "millimetres (-20.0 to 20.0 mm each)";
-        QTest::newRow("one argument too many")
-            << QStringList { "shift", "Zifferon_A", "1,2", "3" } << 2
-            << "zifferon-batch: unexpected argument '3'";
+        QTest::newRow("one argument too many") << QStringList { "shift", "Zifferon_A", "1,2", "3" }
+                                               << 2 << "zifferon-batch: unexpected argument '3'";
         QTest::newRow("print's --shift")
             << QStringList { "print", "x.zif", "--pages", "1", "--shift", "-21,0" } << 2
             << "zifferon-batch: --shift: the shift '-21,0' is beyond -20.0 to 20.0 mm each way";
-        QTest::newRow("compose has none")
-            << QStringList { "compose", "x.zif", "--pages", "1", "--shift", "1,1" } << 2
-            << "zifferon-batch: '--shift' is not an option of compose";
-        QTest::newRow("unknown printer") << QStringList { "shift", "Nowhere", "1,1" } << 1
-                                         << "Printer Nowhere not found.";
+        QTest::newRow("compose has none") << QStringList { "compose", "x.zif", "--pages", "1",
+            "--shift", "1,1" } << 2 << "zifferon-batch: '--shift' is not an option of compose";
+        QTest::newRow("unknown printer")
+            << QStringList { "shift", "Nowhere", "1,1" } << 1 << "Printer Nowhere not found.";
     }
 
     void shiftCommandErrors()

@@ -1,12 +1,11 @@
 // Печать → "Сдвиг для принтера ...": the dialog by mouse and keyboard, its
 // trial sheet, OK and Отмена, and the runs that then carry the shift.
 
+#include "scheduler/JobFollower.h"
+#include "scheduler/PrinterShift.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/PrintingWindowTest.h"
 #include "tests/support/TestFiles.h"
-
-#include "scheduler/JobFollower.h"
-#include "scheduler/PrinterShift.h"
 #include "window/controls/TTypedDecimalSpinBox.h"
 #include "window/dialogs/TJobsCommand.h"
 #include "window/dialogs/TPrinterShiftCommand.h"
@@ -177,7 +176,8 @@ private slots:
         const auto& records = MainForm->JobsCommand->Follower->Records();
         QCOMPARE(int(records.size()), 2);
         QCOMPARE(records[0].PrinterText(), m_printer);
-        QCOMPARE(records[1].PrinterText(), QStringLiteral("Zifferon_A (сдвиг вправо 1.5 мм, вверх 0.5 мм)"));
+        QCOMPARE(records[1].PrinterText(),
+            QStringLiteral("Zifferon_A (сдвиг вправо 1.5 мм, вверх 0.5 мм)"));
     }
 
     void cancelKeepsTheOldShift_data()
@@ -186,9 +186,12 @@ private slots:
         QTest::addColumn<QString>("right");
         QTest::addColumn<QString>("down");
         QTest::addColumn<PrinterShift>("after");
-        QTest::newRow("Отмена") << false << "1" << "1" << PrinterShift { 2, -3 };
-        QTest::newRow("OK with 0/0 removes it") << true << "0" << "0" << PrinterShift {};
-        QTest::newRow("OK with the limits") << true << "-20" << "20.0" << PrinterShift { -20, 20 };
+        QTest::newRow("Отмена") << false << "1"
+                                << "1" << PrinterShift { 2, -3 };
+        QTest::newRow("OK with 0/0 removes it") << true << "0"
+                                                << "0" << PrinterShift {};
+        QTest::newRow("OK with the limits") << true << "-20"
+                                            << "20.0" << PrinterShift { -20, 20 };
     }
 
     void cancelKeepsTheOldShift()
@@ -216,11 +219,13 @@ private slots:
     {
         const qsizetype before = m_cups->Jobs().size();
         F::ClickWidget(MainForm->StartPause_Button);
-        QTRY_VERIFY_WITH_TIMEOUT(!MainForm->PrintRunActive() && MainForm->StartPause_Button->isEnabled(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !MainForm->PrintRunActive() && MainForm->StartPause_Button->isEnabled(), 60000);
         QVERIFY(!MainForm->StatusBar->PanelText(1).contains(QStringLiteral("сдвиг")));
         PrinterShift::Write(m_printer, { -1.2, 0.7 });
         F::ClickWidget(MainForm->StartPause_Button);
-        QTRY_VERIFY_WITH_TIMEOUT(!MainForm->PrintRunActive() && MainForm->StartPause_Button->isEnabled(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !MainForm->PrintRunActive() && MainForm->StartPause_Button->isEnabled(), 60000);
         const QList<PrivateCups::Job> jobs = m_cups->Jobs().mid(before);
         QCOMPARE(jobs.size(), 2);
         QCOMPARE(originsOf(jobs[0]).size(), 4);
@@ -243,9 +248,11 @@ private slots:
         PrinterShift::Write(m_printer, { -5, 0 });
         const qsizetype before = m_cups->Jobs().size();
         F::ClickWidget(MainForm->StartPause_Button);
-        QTRY_VERIFY_WITH_TIMEOUT(!MainForm->PrintRunActive() && MainForm->StartPause_Button->isEnabled(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !MainForm->PrintRunActive() && MainForm->StartPause_Button->isEnabled(), 60000);
         QCOMPARE(m_boxes.size(), 1);
-        QVERIFY2(m_boxes[0].contains(QStringLiteral("«000042» off the sheet")), qPrintable(m_boxes[0]));
+        QVERIFY2(
+            m_boxes[0].contains(QStringLiteral("«000042» off the sheet")), qPrintable(m_boxes[0]));
         QTest::qWait(200);
         QCOMPARE(m_cups->Jobs().size(), before);
 
@@ -279,10 +286,12 @@ private slots:
         });
         const qsizetype before = m_cups->Jobs().size();
         F::ClickWidget(MainForm->StartPause_Button);
-        QTRY_VERIFY_WITH_TIMEOUT(!MainForm->PrintRunActive() && MainForm->StartPause_Button->isEnabled(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !MainForm->PrintRunActive() && MainForm->StartPause_Button->isEnabled(), 60000);
         QCOMPARE(m_cups->Jobs().size(), before + 1);
         const QString line = MainForm->StatusBar->PanelText(1);
-        QVERIFY2(line.startsWith(QStringLiteral("Отправлено на печать 100% — Printer Zifferon_A: the option zifferon-shift is ignored")),
+        QVERIFY2(line.startsWith(QStringLiteral("Отправлено на печать 100% — Printer Zifferon_A: "
+                                                "the option zifferon-shift is ignored")),
             qPrintable(line));
         QVERIFY(!line.contains(QChar(0x1b)));
         QCOMPARE(m_boxes, QStringList());

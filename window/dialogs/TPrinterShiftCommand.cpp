@@ -22,7 +22,8 @@ TPrinterShiftCommand::TPrinterShiftCommand(TMainForm* form)
     connect(Shift_Action, &QAction::triggered, this, [this] { ShowShift(); });
     // A run reads the shift for every job: it is not changed under one.
     connect(form->Print_Menu, &QMenu::aboutToShow, this, [this] {
-        Shift_Action->setEnabled(!m_form->PrintRunActive() && m_form->ComboBox1->currentIndex() >= 0);
+        Shift_Action->setEnabled(
+            !m_form->PrintRunActive() && m_form->ComboBox1->currentIndex() >= 0);
     });
 }
 

@@ -93,8 +93,10 @@ TPrinterShift_Form::TPrinterShift_Form(const QString& printer, const PrinterShif
     m_trialCheck->setInterval(kTrialCheckMs);
 
     // Every keystroke, so the line and the buttons follow the text as shown.
-    connect(Right_SpinBox, &TTypedDecimalSpinBox::shownTextChanged, this, [this] { updateControls(); });
-    connect(Down_SpinBox, &TTypedDecimalSpinBox::shownTextChanged, this, [this] { updateControls(); });
+    connect(
+        Right_SpinBox, &TTypedDecimalSpinBox::shownTextChanged, this, [this] { updateControls(); });
+    connect(
+        Down_SpinBox, &TTypedDecimalSpinBox::shownTextChanged, this, [this] { updateControls(); });
     connect(Trial_Button, &QPushButton::clicked, this, [this] { Trial_ButtonClick(); });
     connect(Ok_Button, &QPushButton::clicked, this, [this] { Ok_ButtonClick(); });
     connect(Cancel_Button, &QPushButton::clicked, this, &QDialog::reject);

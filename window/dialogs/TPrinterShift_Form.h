@@ -4,7 +4,6 @@
 #include "scheduler/PrinterShift.h"
 
 #include <QDialog>
-
 #include <functional>
 #include <memory>
 #include <optional>
