@@ -23,6 +23,30 @@ int countArgument(const QString& option, const QString& text, int min = 1, int m
     return value;
 }
 
+PrinterShift shiftArgument(const QString& option, const QString& text)
+{
+    QString error;
+    const std::optional<PrinterShift> shift = PrinterShift::Parse(text, &error);
+    if (!shift)
+        throw BatchOptions::UsageError { QStringLiteral("%1: %2").arg(option, error) };
+    return *shift;
+}
+
+// shift PRINTER [X,Y]: no options, and a value may start with a minus.
+BatchOptions parseShift(const QStringList& args)
+{
+    BatchOptions options;
+    options.command = BatchOptions::Command::Shift;
+    if (args.size() < 2 || args[1].isEmpty())
+        throw BatchOptions::UsageError { QStringLiteral("shift needs a printer name") };
+    if (args.size() > 3)
+        throw BatchOptions::UsageError { QStringLiteral("unexpected argument '%1'").arg(args[3]) };
+    options.printer = args[1];
+    if (args.size() == 3)
+        options.shift = shiftArgument(QStringLiteral("shift"), args[2]);
+    return options;
+}
+
 // Fills in the bounds not given and holds them to 1 <= from <= to <= pages.
 void settleSheetRange(BatchOptions& options)
 {
@@ -51,10 +75,12 @@ QString BatchOptions::Usage()
         "       zifferon-batch print   LAYOUT.zif --pages N [--copies N] [--printer NAME]\n"
         "                              [--reverse] [--single-job] [--from N] [--to N]\n"
         "                              [--wait SECONDS] [--follow] [--report FILE.csv]\n"
+        "                              [--shift X,Y]\n"
         "       zifferon-batch export  LAYOUT.zif --pages N [--reverse] [--from N] [--to N]\n"
-        "                              --output FILE.pdf\n"
+        "                              --output FILE.pdf [--printer NAME]\n"
         "       zifferon-batch advance LAYOUT.zif --pages N [--output FILE.zif]\n"
         "       zifferon-batch stack   LAYOUT.zif --pages N [--per-ticket K] [--output FILE.zif]\n"
+        "       zifferon-batch shift   PRINTER [X,Y]\n"
         "       zifferon-batch --help | --version\n"
         "\n"
         "check    load the layout as the window's Load does; exit 0 when it loads\n"
@@ -67,7 +93,8 @@ QString BatchOptions::Usage()
         "         progress on standard error. Ctrl-C stops as the Stop button does:\n"
         "         the job being sent still prints, no further job starts, exit 130\n"
         "export   write exactly the sheets printing would send into one PDF file;\n"
-        "         no file when the layout has no element\n"
+        "         no file when the layout has no element. With --printer NAME the\n"
+        "         elements are moved by that printer's shift, as its sheets are\n"
         "advance  give every element the value it carries on the sheet after a run\n"
         "         of N pages, counted forward, and save the layout as Save does (in\n"
         "         place, or to --output); the new start values go to standard\n"
@@ -77,6 +104,12 @@ QString BatchOptions::Usage()
         "         given), each ticket starting where the one before ends; saves the\n"
         "         layout as Save does (in place unless --output) and writes one line\n"
         "         per ticket: its number, TAB, its first value, TAB, its last value\n"
+        "shift    show the shift kept for PRINTER (\"RIGHT,DOWN\" in millimetres on\n"
+        "         standard output), or keep X,Y for it: every element of every sheet\n"
+        "         printed there is moved X mm right and Y mm down (negative: left,\n"
+        "         up), each from -20.0 to 20.0; 0,0 removes it. It is the option\n"
+        "         zifferon-shift of the user's CUPS options (lpoptions -p PRINTER),\n"
+        "         shared with the window; a class of printers has one for all\n"
         "\n"
         "--from N --to M  compose, print or export only sheets N to M of the run, as\n"
         "         the window's reprint does (1 <= N <= M <= pages; either may be left\n"
@@ -88,6 +121,9 @@ QString BatchOptions::Usage()
         "         that was cancelled or aborted, naming its sheets\n"
         "--report FILE.csv  write print's jobs as CSV when it ends: one row per job\n"
         "         and element, with the sheets, the numbers and the last state seen\n"
+        "--shift X,Y  print with this shift instead of the printer's own (0,0:\n"
+        "         none); a shift that moves an element off the sheet refuses the\n"
+        "         run before any job\n"
         "\n"
         "N and K are whole numbers from 1 to 10000. Exit codes: 0 done, 1 a layout,\n"
         "composition or print failure (one line on standard error, the error\n"
@@ -122,11 +158,14 @@ BatchOptions BatchOptions::Parse(const QStringList& args)
         { QStringLiteral("export"), Command::Export },
         { QStringLiteral("stack"), Command::Stack },
         { QStringLiteral("advance"), Command::Advance },
+        { QStringLiteral("shift"), Command::Shift },
     };
     const auto found = commands.constFind(first);
     if (found == commands.cend())
         throw UsageError { QStringLiteral("unknown command '%1'").arg(first) };
     options.command = *found;
+    if (options.command == Command::Shift)
+        return parseShift(args);
 
     // Which options each command takes.
     const bool takesRun = options.command == Command::Compose || options.command == Command::Print
@@ -160,7 +199,9 @@ BatchOptions BatchOptions::Parse(const QStringList& args)
             options.waitSeconds = countArgument(arg, valueOf(arg), 0, kMaxWaitSeconds);
         } else if (arg == QLatin1String("--copies") && printOnly) {
             options.copies = countArgument(arg, valueOf(arg));
-        } else if (arg == QLatin1String("--printer") && printOnly) {
+        } else if (arg == QLatin1String("--shift") && printOnly) {
+            options.shift = shiftArgument(arg, valueOf(arg));
+        } else if (arg == QLatin1String("--printer") && (printOnly || exportOnly)) {
             options.printer = valueOf(arg);
             if (options.printer.isEmpty())
                 throw UsageError { QStringLiteral("--printer needs a printer name") };

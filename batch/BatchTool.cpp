@@ -9,6 +9,7 @@
 #include "batch/ExportCommand.h"
 #include "batch/FormatCommand.h"
 #include "batch/PrintCommand.h"
+#include "batch/ShiftCommand.h"
 #include "batch/StackCommand.h"
 
 #include <memory>
@@ -66,6 +67,9 @@ int BatchTool::Run(const QStringList& args)
         break;
     case BatchOptions::Command::Stack:
         command = std::make_unique<StackCommand>();
+        break;
+    case BatchOptions::Command::Shift:
+        command = std::make_unique<ShiftCommand>();
         break;
     }
 

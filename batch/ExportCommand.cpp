@@ -1,11 +1,19 @@
 #include "batch/ExportCommand.h"
 
 #include "report/PdfExport.h"
+#include "batch/PrintCommand.h"
 #include "batch/ProgressOutput.h"
+#include "batch/ShiftCommand.h"
 
 int ExportCommand::Execute(const BatchOptions& options, const BatchIo& io)
 {
     const PageLayout layout = LoadLayout(options.layoutPath);
+    // --printer: the sheets as that printer gets them, moved by its shift.
+    PrinterShift shift;
+    if (!options.printer.isEmpty()) {
+        PrintCommand::PrinterListIndex(options.printer);
+        shift = ShiftCommand::ReadWarning(options.printer, io.err);
+    }
     ComposedRun run(layout, options);
     if (!run.table.Active())
         return 0;
@@ -25,7 +33,7 @@ int ExportCommand::Execute(const BatchOptions& options, const BatchIo& io)
         };
     }
     try {
-        ExportPdf(run.report, options.output, onSheet);
+        ExportPdf(run.report, options.output, shift, options.printer, onSheet);
     } catch (...) {
         progress.Finish();
         throw;

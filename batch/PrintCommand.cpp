@@ -4,6 +4,7 @@
 #include "batch/ErrorLine.h"
 #include "batch/InterruptWatch.h"
 #include "batch/ProgressOutput.h"
+#include "batch/ShiftCommand.h"
 #include "model/Exceptions.h"
 #include "model/OneLine.h"
 #include "report/TPrintEngine.h"
@@ -74,6 +75,16 @@ int PrintCommand::Execute(const BatchOptions& options, const BatchIo& io)
     report.PrinterSettings.PrinterListIndex = printerIndex;
 
     TQuickRep rep(report);
+    // One shift for the whole run: --shift, or the printer's own read once,
+    // so that a malformed option is told of once.
+    if (options.shift) {
+        rep.SetShift(options.shift);
+    } else {
+        const PrinterList printers = PrinterList::Read();
+        const QString name = printerIndex >= 0 ? printers.Names.value(printerIndex) : printers.Default;
+        if (!name.isEmpty())
+            rep.SetShift(ShiftCommand::ReadWarning(name, io.err));
+    }
     // --wait 0 sends each job as soon as the one before is in the spool, so a
     // print room's class of printers is fed without pauses.
     const int firstWaitMs = options.waitSeconds >= 0 ? options.waitSeconds * 1000 : m_firstWaitMs;
@@ -99,7 +110,8 @@ int PrintCommand::Execute(const BatchOptions& options, const BatchIo& io)
     std::vector<JobRecord> records;
     QPointer<TPrintEngine> engine = owned.release(); // frees itself once it has ended
     QObject::connect(engine, &TPrintEngine::JobHandedOver, &loop,
-        [&](int first, int last, const QString& title, int jobId, const QString& printer) {
+        [&](int first, int last, const QString& title, int jobId, const QString& printer,
+            double shiftRightMm, double shiftDownMm) {
             JobRecord record;
             record.Run = 1;
             record.Title = title;
@@ -108,6 +120,7 @@ int PrintCommand::Execute(const BatchOptions& options, const BatchIo& io)
             record.FirstSheet = first;
             record.LastSheet = last;
             record.Copies = report.PrinterSettings.Copies;
+            record.Shift = { shiftRightMm, shiftDownMm };
             record.Elements = JobRecord::ElementsOf(table, first, last);
             record.HandedOver = QDateTime::currentDateTime();
             records.push_back(std::move(record));

@@ -4,6 +4,7 @@
 #include "layout_files/OutputFile.h"
 #include "printing/PrintReport.h"
 #include "report/SheetRenderer.h"
+#include "report/SheetShift.h"
 
 #include <QDir>
 
@@ -18,8 +19,17 @@ namespace {
 void ExportPdf(
     const PrintReport& report, const QString& path, std::function<void(int, int)> progress)
 {
+    ExportPdf(report, path, PrinterShift(), QString(), std::move(progress));
+}
+
+void ExportPdf(const PrintReport& report, const QString& path, const PrinterShift& shift,
+    const QString& printer, std::function<void(int, int)> progress)
+{
     const auto [first, last] = SheetRenderer::PageRange(report);
-    const SheetRun run = SheetRenderer::Prepare(report, first, last);
+    SheetRun run = SheetRenderer::Prepare(report, first, last);
+    if (const QString refusal = SheetShift::OffSheetRefusal(run, shift, printer); !refusal.isEmpty())
+        throw EPrinterError(refusal);
+    SheetShift::Apply(run, shift);
     OutputFile file(path);
     if (!file.Open())
         fail(path, file.ErrorString());

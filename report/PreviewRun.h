@@ -42,6 +42,9 @@ public:
     // printer (EPrinterError when there is none). The printer's status turns
     // Finished when it was handed over or failed; see TrialPrinter().
     void StartTrialPrint(int sheet);
+    // The shift the trial sheet is moved by instead of its printer's own;
+    // none: the printer's own.
+    void SetTrialShift(std::optional<PrinterShift> shift) { m_quickRep.SetShift(shift); }
     bool TrialPrinting() const { return m_quickRep.IsRendering(); }
     std::shared_ptr<TQRPrinter> TrialPrinter() const { return m_quickRep.ReportPrinter(); }
     // The run's page table, one row per sheet.

@@ -55,7 +55,10 @@ void TPrintEngine::runBody()
     const int last = LastSheet > 0 ? LastSheet : m_report.ReportRecordCount();
     const int batch = BatchSize;
     const int jobs = PrintPlan::RangeJobCount(first, last, batch);
-    // Paper the queue cannot take would print on other paper, silently.
+    // Paper the queue cannot take would print on other paper, silently; the
+    // printer's shift is checked on the sheets of this run.
+    m_report.PrinterSettings().FirstPage = first;
+    m_report.PrinterSettings().LastPage = last;
     m_report.CheckPaper();
     for (int i = 0; i < jobs; ++i) {
         const PrintPlan::Job job = PrintPlan::RangeJobAt(i, first, last, batch);
@@ -107,8 +110,8 @@ bool TPrintEngine::jobEnded(const PrintPlan::Job& job, bool& shown)
     } else if (!shown) {
         shown = true;
         if (printer->JobId() > 0)
-            emit JobHandedOver(
-                job.First, job.Last, job.Title, printer->JobId(), printer->PrinterName());
+            emit JobHandedOver(job.First, job.Last, job.Title, printer->JobId(),
+                printer->PrinterName(), printer->Shift().RightMm, printer->Shift().DownMm);
         Progress = job.Progress;
         showProgress(PrintPlan::ProgressText(Progress));
     }

@@ -54,10 +54,11 @@ signals:
     // reason when a job could not be sent or the run failed, else empty.
     void Terminated(const QString& errorMessage);
     // From the worker thread, once the spooler has taken a job: its sheets of
-    // the run, its title, the scheduler's job id and the printer. Comes before
-    // Terminated to a receiver on the owner's thread.
-    void JobHandedOver(
-        int firstSheet, int lastSheet, const QString& title, int jobId, const QString& printer);
+    // the run, its title, the scheduler's job id, the printer and the shift
+    // its sheets were moved by. Comes before Terminated to a receiver on the
+    // owner's thread.
+    void JobHandedOver(int firstSheet, int lastSheet, const QString& title, int jobId,
+        const QString& printer, double shiftRightMm, double shiftDownMm);
 
 protected:
     void run() override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scheduler/PrinterShift.h"
+
 #include <QString>
 #include <QStringList>
 #include <atomic>
@@ -30,6 +32,17 @@ public:
     QString LastError() const;
     int JobId() const { return m_jobId; }
 
+    // What every element of the request was moved by for this printer, and
+    // why an option kept for it was ignored (empty when none was). Set
+    // before the status turns Finished.
+    const PrinterShift& Shift() const { return m_shift; }
+    const QString& ShiftWarning() const { return m_shiftWarning; }
+    void SetShift(const PrinterShift& shift, const QString& warning = {})
+    {
+        m_shift = shift;
+        m_shiftWarning = warning;
+    }
+
     void SetBusy() { m_status.store(StatusBusy, std::memory_order_release); }
     void Finish(int jobId, const QString& error = {});
 
@@ -38,5 +51,7 @@ private:
     int m_active = -1;
     int m_jobId = 0;
     QString m_error;
+    PrinterShift m_shift;
+    QString m_shiftWarning;
     std::atomic<TQRPrintStatus> m_status { StatusReady };
 };

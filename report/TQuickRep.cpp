@@ -4,6 +4,7 @@
 #include "model/SheetPaper.h"
 #include "printing/TClientDataSet.h"
 #include "report/SheetRenderer.h"
+#include "report/SheetShift.h"
 #include "scheduler/QueuePaper.h"
 #include "scheduler/SchedulerConnection.h"
 #include "scheduler/SpoolSubmitter.h"
@@ -47,6 +48,30 @@ void TQuickRep::CheckPaper()
         = QueuePaper::Refusal(printer.PrinterName(), SheetRenderer::SheetLayout(m_report), &m_cancel);
     if (!refusal.isEmpty())
         throw EPrinterError(refusal);
+    // The whole range before its first job, so that no job of it is sent
+    // when a later one would be refused.
+    const PrinterShift shift = shiftFor(printer.PrinterName()).first;
+    const auto [first, last] = SheetRenderer::PageRange(m_report);
+    if (shift.IsZero() || first > last)
+        return;
+    const QString offSheet = SheetShift::OffSheetRefusal(
+        SheetRenderer::Prepare(m_report, first, last), shift, printer.PrinterName());
+    if (!offSheet.isEmpty())
+        throw EPrinterError(offSheet);
+}
+
+void TQuickRep::SetShift(std::optional<PrinterShift> shift)
+{
+    m_shift = shift;
+}
+
+std::pair<PrinterShift, QString> TQuickRep::shiftFor(const QString& printer)
+{
+    if (m_shift)
+        return { *m_shift, QString() };
+    QString warning;
+    const PrinterShift shift = PrinterShift::Read(printer, &warning, &m_cancel);
+    return { shift, warning };
 }
 
 int TQuickRep::ReportRecordCount() const
@@ -147,6 +172,14 @@ void TQuickRep::StartBackgroundPrint()
         return;
     }
     SheetRun run = SheetRenderer::Prepare(m_report, first, last);
+    const auto [shift, warning] = shiftFor(printer->PrinterName());
+    printer->SetShift(shift, warning);
+    if (const QString refusal = SheetShift::OffSheetRefusal(run, shift, printer->PrinterName());
+        !refusal.isEmpty()) {
+        printer->Finish(0, refusal); // refused before anything is drawn or sent
+        return;
+    }
+    SheetShift::Apply(run, shift);
     const int copies = qMax(m_report.PrinterSettings.Copies, 1);
 
     m_rendering.store(true, std::memory_order_release);

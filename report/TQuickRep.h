@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 // The report component over a PrintReport: binds a printer, renders one sheet
@@ -42,8 +43,17 @@ public:
 
     // Asks the printer bound to PrinterListIndex whether it takes the sheet's
     // paper; EPrinterError naming printer and paper when it does not (or when
-    // there is no such printer). Nothing to print asks nothing.
+    // there is no such printer). Nothing to print asks nothing. Then, for the
+    // sheets FirstPage..LastPage, whether the printer's shift moves an element
+    // off the sheet: EPrinterError naming the element when it does.
     void CheckPaper();
+
+    // What every sheet of a request is moved by. None (the default): the
+    // shift kept for the printer bound, read afresh for every request; a
+    // shift given overrides it (0,0 ignores it). A request whose shift would
+    // move an element off the sheet sends nothing and finishes with the
+    // reason. Not while a request starts.
+    void SetShift(std::optional<PrinterShift> shift);
 
     // The table's row count, or 1 when it is closed or the count fails.
     int ReportRecordCount() const;
@@ -71,6 +81,8 @@ public:
     void RemoveFinishedNotifier(const void* owner);
 
 private:
+    // The shift for printer and why its kept option was ignored, if it was.
+    std::pair<PrinterShift, QString> shiftFor(const QString& printer);
     // Waits until the rendering thread has no request left.
     void waitUntilIdle();
     // Hands work to the rendering thread, started with the first request and
@@ -91,4 +103,5 @@ private:
     std::mutex m_notifierLock;
     const void* m_notifierOwner = nullptr;
     std::function<void()> m_notifier;
+    std::optional<PrinterShift> m_shift;
 };

@@ -62,6 +62,13 @@ QString JobRecord::StateText() const
     return text;
 }
 
+QString JobRecord::PrinterText() const
+{
+    if (Shift.IsZero())
+        return Printer;
+    return QStringLiteral("%1 (%2)").arg(Printer, Shift.Text());
+}
+
 QString JobRecord::SheetRange() const
 {
     return QStringLiteral("%1–%2").arg(FirstSheet).arg(LastSheet);

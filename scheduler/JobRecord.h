@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scheduler/PrinterShift.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -43,6 +45,7 @@ struct JobRecord
     // A job of "Допечатать ненапечатанное": the run whose sheets it prints
     // again, the first run of a reprint of a reprint too; 0 for a run's own.
     int ReprintOf = 0;
+    PrinterShift Shift; // what every element was moved by for the printer
     std::vector<Element> Elements;
     QDateTime HandedOver;
     QDateTime Ended; // null while the job has not ended
@@ -66,6 +69,9 @@ struct JobRecord
     // end, "принтер сообщил 3 из 10 листов". A reason is one line (OneLine);
     // a printing job's is what the printer says now ("печатается: <причина>").
     QString StateText() const;
+    // The printer, and the shift its sheets were drawn with when there was
+    // one: "PS (сдвиг вправо 1.5 мм, вверх 0.5 мм)".
+    QString PrinterText() const;
     // "437–446"
     QString SheetRange() const;
     // "Не напечатаны листы 437–446 (задание «…» на принтере PS прервано: …)"

@@ -58,7 +58,7 @@ QByteArray JobReport::Csv(const std::vector<JobRecord>& records)
     const std::vector<ReprintCover::Cover> covers = ReprintCover::Covers(records);
     for (std::size_t index = 0; index < records.size(); ++index) {
         const JobRecord& record = records[index];
-        const QStringList job { QString::number(record.Run), record.Title, record.Printer,
+        const QStringList job { QString::number(record.Run), record.Title, record.PrinterText(),
             QString::number(record.JobId), QString::number(record.FirstSheet),
             QString::number(record.LastSheet), QString::number(record.Copies) };
         QStringList coveredBy;

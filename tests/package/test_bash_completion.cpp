@@ -65,7 +65,7 @@ void TestBashCompletion::completes_data()
     const QStringList layouts { "a.zif", "b.zif", "forms" };
     QTest::newRow("commands") << QStringList { "" }
                               << QStringList { "--help", "--version", "advance", "check", "compose",
-                                     "export", "format", "print", "stack" };
+                                     "export", "format", "print", "shift", "stack" };
     QTest::newRow("command prefix") << QStringList { "co" } << QStringList { "compose" };
     QTest::newRow("unknown command") << QStringList { "frobnicate", "" } << QStringList {};
     QTest::newRow("check: layout files") << QStringList { "check", "" } << layouts;
@@ -78,14 +78,15 @@ void TestBashCompletion::completes_data()
                                              "--to" };
     QTest::newRow("print: options") << QStringList { "print", "a.zif", "" }
                                     << QStringList { "--copies", "--follow", "--from", "--help", "--pages",
-                                           "--printer", "--report", "--reverse", "--single-job", "--to",
-                                           "--wait" };
+                                           "--printer", "--report", "--reverse", "--shift", "--single-job",
+                                           "--to", "--wait" };
     QTest::newRow("print: options given are not offered again")
         << QStringList { "print", "a.zif", "--reverse", "--pages", "5", "--" }
         << QStringList { "--copies", "--follow", "--from", "--help", "--printer", "--report",
-               "--single-job", "--to", "--wait" };
-    QTest::newRow("export: options") << QStringList { "export", "a.zif",
-        "--" } << QStringList { "--from", "--help", "--output", "--pages", "--reverse", "--to" };
+               "--shift", "--single-job", "--to", "--wait" };
+    QTest::newRow("export: options") << QStringList { "export", "a.zif", "--" }
+                                     << QStringList { "--from", "--help", "--output", "--pages",
+                                            "--printer", "--reverse", "--to" };
     QTest::newRow("advance: options")
         << QStringList { "advance", "a.zif", "--" } << QStringList { "--help", "--output", "--pages" };
     QTest::newRow("advance: output is a layout")
@@ -112,6 +113,16 @@ void TestBashCompletion::completes_data()
         << QStringList { "stack", "--per-ticket", "2", "" } << layouts;
     QTest::newRow("stack: per ticket, nothing offered")
         << QStringList { "stack", "a.zif", "--per-ticket", "" } << QStringList {};
+    QTest::newRow("shift: printer names")
+        << QStringList { "shift", "" } << QStringList { "lab", "office", "office_2" };
+    QTest::newRow("shift: nothing offered for the shift")
+        << QStringList { "shift", "office", "" } << QStringList {};
+    QTest::newRow("print: shift, nothing offered")
+        << QStringList { "print", "a.zif", "--shift", "" } << QStringList {};
+    QTest::newRow("print: layout after a shift")
+        << QStringList { "print", "--shift", "1,-1", "" } << layouts;
+    QTest::newRow("export: printer names")
+        << QStringList { "export", "a.zif", "--printer", "o" } << QStringList { "office", "office_2" };
     QTest::newRow("stack: output is a layout file")
         << QStringList { "stack", "a.zif", "--output", "" } << layouts;
 }

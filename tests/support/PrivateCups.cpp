@@ -654,3 +654,21 @@ QList<PrivateCups::PdfWord> PrivateCups::PdfWords(const QString& path)
     }
     return words;
 }
+
+QList<QPointF> PrivateCups::PdfTextOrigins(const QString& path)
+{
+    // "BT/F1 24 Tf x y Td(" or, for a slanted face, "... Tf 1 0 s 1 x y Tm(".
+    static const QRegularExpression origin(QStringLiteral(
+        R"(BT\s*/F\d+\s+[\d.]+\s+Tf\s+(?:1\s+0\s+[-\d.]+\s+1\s+)?(-?[\d.]+)\s+(-?[\d.]+)\s+T[dm])"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QString content = QString::fromLatin1(file.readAll());
+    QList<QPointF> origins;
+    const double mmPerPt = 25.4 / 72.0;
+    for (auto it = origin.globalMatch(content); it.hasNext();) {
+        const auto match = it.next();
+        origins.append(QPointF(match.captured(1).toDouble() * mmPerPt, match.captured(2).toDouble() * mmPerPt));
+    }
+    return origins;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPointF>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -122,6 +123,11 @@ public:
     static QSizeF PdfPageSizeMm(const QString& path, int page = 1);
     static QString PdfText(const QString& path, int page = 0); // 0: all pages, -layout
     static QList<PdfWord> PdfWords(const QString& path);
+    // Where each text of the document starts, in millimetres from the sheet's
+    // left and bottom edges, as the PDF's own text operators (Td, Tm) place
+    // it; in the order the file has them, page after page. Nothing for a
+    // document whose page content is compressed.
+    static QList<QPointF> PdfTextOrigins(const QString& path);
 
 private:
     bool startDaemon();

@@ -50,7 +50,8 @@ int TJobsCommand::BeginRun(const RunSettings& settings, int reprintOf)
 }
 
 void TJobsCommand::RecordJob(int run, int firstSheet, int lastSheet, const QString& title,
-    int jobId, const QString& printer, int copies, const TClientDataSet& table)
+    int jobId, const QString& printer, int copies, const TClientDataSet& table,
+    const PrinterShift& shift)
 {
     JobRecord record;
     record.Run = run;
@@ -62,6 +63,7 @@ void TJobsCommand::RecordJob(int run, int firstSheet, int lastSheet, const QStri
     record.Copies = copies;
     if (run >= 1 && run <= int(m_runs.size()))
         record.ReprintOf = m_runs[std::size_t(run - 1)].ReprintOf;
+    record.Shift = shift;
     record.Elements = JobRecord::ElementsOf(table, firstSheet, lastSheet);
     record.HandedOver = QDateTime::currentDateTime();
     Follower->Add(std::move(record));

@@ -41,7 +41,8 @@ public:
     // A job the run's worker handed over; its sheets' numbers come from the
     // page table the run prints.
     void RecordJob(int run, int firstSheet, int lastSheet, const QString& title, int jobId,
-        const QString& printer, int copies, const TClientDataSet& table);
+        const QString& printer, int copies, const TClientDataSet& table,
+        const PrinterShift& shift = {});
     // A trial sheet: a run of its own, never printed again from here.
     void RecordTrial(JobRecord record);
 

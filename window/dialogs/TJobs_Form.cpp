@@ -110,7 +110,7 @@ void TJobs_Form::Refresh()
         // Cells are plain text; what the queue and the printer said stays
         // on the row's one line.
         item->setText(Title, OneLine(record.Title));
-        item->setText(Printer, OneLine(record.Printer));
+        item->setText(Printer, OneLine(record.PrinterText()));
         item->setText(JobId, QString::number(record.JobId));
         item->setText(Sheets, record.SheetRange());
         item->setText(Copies, QString::number(record.Copies));

@@ -250,6 +250,7 @@ void TSheetPreview_Form::checkTrialPrint()
         record.Printer = printer->PrinterName();
         record.JobId = printer->JobId();
         record.FirstSheet = record.LastSheet = m_trialSheet;
+        record.Shift = printer->Shift();
         record.Elements = JobRecord::ElementsOf(m_trialRun->Table(), m_trialSheet, m_trialSheet);
         emit TrialJobHandedOver(record);
     }

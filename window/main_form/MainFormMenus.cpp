@@ -2,6 +2,7 @@
 #include "window/dialogs/TFormImageCommand.h"
 #include "window/dialogs/TJobsCommand.h"
 #include "window/dialogs/TPdfExportCommand.h"
+#include "window/dialogs/TPrinterShiftCommand.h"
 #include "window/dialogs/TSheetCommands.h"
 
 #include <QMenu>
@@ -69,6 +70,8 @@ void TMainForm::ConnectMenus()
     Print_Menu->insertActions(
         Reprint_Action, { SheetCommands->Preview_Action, PdfExportCommand->Export_Action });
     Print_Menu->insertSeparator(Reprint_Action);
+    // Fitting the numbers to the printer, after what prints them.
+    PrinterShiftCommand = new TPrinterShiftCommand(this);
     // What became of the jobs, after what makes them.
     Print_Menu->addSeparator();
     JobsCommand = new TJobsCommand(this);

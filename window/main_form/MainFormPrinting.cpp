@@ -1,5 +1,6 @@
 #include "window/TApplication.h"
 #include "window/dialogs/TJobsCommand.h"
+#include "window/dialogs/TPrinterShift_Form.h"
 #include "window/main_form/TMainForm.h"
 #include "window/dialogs/TPreview_Form.h"
 #include "window/controls/TStatusBar.h"
@@ -105,7 +106,7 @@ bool TMainForm::StartPrintRun(const RunSettings& run, int firstSheet, int lastSh
 
         PrintEngine = new TPrintEngine(Preview_Form->Report, PrintFirstWaitMs, PrintCheckMs);
         connect(PrintEngine, &TPrintEngine::ShowPrintProgress, this,
-            [this](const QString& text) { StatusBar->SetPanelText(1, text); });
+            [this](const QString& text) { StatusBar->SetPanelText(1, text + ShiftNote()); });
         connect(PrintEngine, &TPrintEngine::Terminated, this,
             [this](const QString& errorMessage) { PrintEngineTerminated(errorMessage); });
         if (run.SingleJob) {
@@ -124,10 +125,10 @@ bool TMainForm::StartPrintRun(const RunSettings& run, int firstSheet, int lastSh
         const int runNumber = JobsCommand->BeginRun(run, reprintOf);
         const int copies = Preview_Form->QuickRep.PrinterSettings.Copies;
         connect(PrintEngine, &TPrintEngine::JobHandedOver, JobsCommand,
-            [this, runNumber, copies](
-                int first, int last, const QString& title, int jobId, const QString& printer) {
-                JobsCommand->RecordJob(
-                    runNumber, first, last, title, jobId, printer, copies, Data_ClientDataSet);
+            [this, runNumber, copies](int first, int last, const QString& title, int jobId,
+                const QString& printer, double shiftRightMm, double shiftDownMm) {
+                JobsCommand->RecordJob(runNumber, first, last, title, jobId, printer, copies,
+                    Data_ClientDataSet, { shiftRightMm, shiftDownMm });
             });
         PrintEngine->start();
         StartPause_Button->setText(kStop);
@@ -135,6 +136,20 @@ bool TMainForm::StartPrintRun(const RunSettings& run, int firstSheet, int lastSh
     });
     UpdatePrintCommands();
     return started;
+}
+
+QString TMainForm::ShiftNote() const
+{
+    // The worker waits while its progress is shown: the printer is that job's.
+    const auto printer = Preview_Form ? Preview_Form->Report.ReportPrinter() : nullptr;
+    if (!printer)
+        return {};
+    QString note;
+    if (!printer->Shift().IsZero())
+        note += QStringLiteral(", ") + printer->Shift().Text();
+    if (!printer->ShiftWarning().isEmpty())
+        note += QStringLiteral(" — ") + TPrinterShift_Form::OneLine(printer->ShiftWarning());
+    return note;
 }
 
 void TMainForm::PrintEngineTerminated(const QString& errorMessage)

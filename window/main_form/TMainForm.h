@@ -104,6 +104,8 @@ public:
     class TFormImageCommand* FormImageCommand = nullptr;
     // The jobs handed over, followed at the scheduler.
     class TJobsCommand* JobsCommand = nullptr;
+    // Each printer's shift of the numbers, set from a trial sheet.
+    class TPrinterShiftCommand* PrinterShiftCommand = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QAction* N1 = nullptr;
     // The desktop's keys for Новый, Сохранить and Загрузить: actions of the
@@ -178,6 +180,9 @@ public:
     bool StartPrintRun(const RunSettings& run, int firstSheet, int lastSheet, int reprintOf = 0);
     // What Start would print now.
     RunSettings CurrentRunSettings() const;
+    // For the status bar's print line: the shift of the job just handed
+    // over, and why the printer's kept option was ignored; empty for neither.
+    QString ShiftNote() const;
     // Ends a run at once, for the program's exit: the worker and the job it
     // renders are abandoned, nothing more reaches the spooler.
     void AbandonPrintRun();
