@@ -4,6 +4,7 @@
 #include "layout_files/OutputFile.h"
 #include "printing/PrintReport.h"
 #include "report/SheetRenderer.h"
+#include "report/SymbolValueCheck.h"
 
 #include <QDir>
 
@@ -18,6 +19,7 @@ namespace {
 void ExportPdf(
     const PrintReport& report, const QString& path, std::function<void(int, int)> progress)
 {
+    CheckSymbolValues(report);
     const auto [first, last] = SheetRenderer::PageRange(report);
     const SheetRun run = SheetRenderer::Prepare(report, first, last);
     OutputFile file(path);
