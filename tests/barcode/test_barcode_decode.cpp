@@ -1,4 +1,4 @@
-#include "barcode/Symbology.h"
+#include "barcode/BarcodeSymbol.h"
 #include "model/ElementTurn.h"
 #include "model/PageLayout.h"
 #include "model/ScreenMetrics.h"
@@ -38,7 +38,7 @@ PageLayout ticketLayout(int angle)
         int yMm;
     };
     const Placed placed[] { { Symbology::Code128, "000100", 5, 5 },
-        { Symbology::Qr, "700000", 80, 5 }, { Symbology::DataMatrix, "123400", 80, 55 } };
+        { Symbology::Qr, "700000", 80, 5 }, { Symbology::DataMatrix, "123400", 80, 50 } };
     int tag = 1;
     for (const Placed& p : placed) {
         LayoutElement element;
@@ -85,13 +85,44 @@ QList<QStringList> decode(const QStringList& images)
     return perImage;
 }
 
+QStringList rowValues(const TClientDataSet& table, int row)
+{
+    return { table.Cell(row, 0), table.Cell(row, 1), table.Cell(row, 2) };
+}
+
 QStringList expected(const TClientDataSet& table, int row)
 {
-    QStringList symbols { QStringLiteral("Code128 ") + table.Cell(row, 0),
+    return { QStringLiteral("Code128 ") + table.Cell(row, 0),
         QStringLiteral("QRCode ") + table.Cell(row, 1),
         QStringLiteral("DataMatrix ") + table.Cell(row, 2) };
-    symbols.sort();
-    return symbols;
+}
+
+// The reader looks for a Data Matrix symbol from the middle of the image:
+// each symbol goes to it alone, in a square centred on the element's box
+// (its size is geometry only, taken from the layout's values).
+QStringList cropSymbols(const QString& page, const PageLayout& layout, const QStringList& values)
+{
+    const QImage image(page);
+    const double perMm = image.width() / layout.Page.Width();
+    const double mmPerPixel = 25.4 / ScreenPixelsPerInch();
+    QStringList crops;
+    for (std::size_t k = 0; k < layout.Elements.size(); ++k) {
+        const LayoutElement& element = layout.Elements[k];
+        const auto symbol = EncodeBarcode(SymbologyOfFont(element.Font.Name),
+            values.value(static_cast<qsizetype>(k)), element.Font.Size());
+        if (!symbol)
+            continue;
+        const QSizeF box = TurnedSize(symbol->SizeMm(), ElementAngle(element));
+        const QPointF centre(element.Left * mmPerPixel + box.width() / 2,
+            element.Top * mmPerPixel + box.height() / 2);
+        const double side = qMax(box.width(), box.height()) + 6;
+        const QRectF mm(centre - QPointF(side / 2, side / 2), QSizeF(side, side));
+        const QRect pixels = QRectF(mm.topLeft() * perMm, mm.size() * perMm).toRect();
+        const QString crop = page.chopped(4) + QStringLiteral("-part%1.png").arg(k);
+        if (image.copy(pixels).save(crop))
+            crops.append(crop);
+    }
+    return crops;
 }
 
 QStringList renderPages(const QString& pdf, const QString& prefix)
@@ -151,10 +182,17 @@ private slots:
 
         const QStringList images = renderPages(pdf, dir.filePath(QStringLiteral("sheet")));
         QCOMPARE(images.size(), kSheets);
-        const QList<QStringList> found = decode(images);
-        QCOMPARE(found.size(), kSheets);
+        QStringList crops;
         for (int row = 0; row < kSheets; ++row)
-            QCOMPARE(found[row], expected(table, row));
+            crops += cropSymbols(images[row], layout, rowValues(table, row));
+        QCOMPARE(crops.size(), 3 * kSheets);
+        const QList<QStringList> found = decode(crops);
+        QCOMPARE(found.size(), 3 * kSheets);
+        for (int row = 0; row < kSheets; ++row) {
+            const QStringList onSheet = found[3 * row] + found[3 * row + 1] + found[3 * row + 2];
+            QVERIFY2(onSheet == expected(table, row),
+                qPrintable(QStringLiteral("sheet %1: %2").arg(row + 1).arg(onSheet.join(", "))));
+        }
         QCOMPARE(table.Cell(kSheets - 1, 0), QStringLiteral("000124"));
     }
 
@@ -202,7 +240,10 @@ private slots:
         }
         QVERIFY(dark > 10000);
         QVERIFY2(differ < dark / 50, qPrintable(QStringLiteral("%1 of %2").arg(differ).arg(dark)));
-        QCOMPARE(decode({ drawnPath }).value(0), expected(table, sheet - 1));
+        const QList<QStringList> found
+            = decode(cropSymbols(drawnPath, layout, rowValues(table, sheet - 1)));
+        QCOMPARE(found.size(), 3);
+        QCOMPARE(found[0] + found[1] + found[2], expected(table, sheet - 1));
     }
 };
 
