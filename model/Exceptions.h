@@ -65,7 +65,8 @@ class EBarcodeValue : public Exception
 {
 public:
     EBarcodeValue(const QString& value, const QString& symbology)
-        : Exception(QStringLiteral("Значение «%1» нельзя записать штрихкодом %2.").arg(value, symbology))
+        : Exception(
+            QStringLiteral("Значение «%1» нельзя записать штрихкодом %2.").arg(value, symbology))
         , m_value(value)
         , m_symbology(symbology)
     {

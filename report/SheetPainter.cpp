@@ -105,7 +105,8 @@ void SheetPainter::PaintSubstituted(QPainter& painter, const std::vector<SheetRu
         if (std::fmod(text.Angle, 360.0) != 0) {
             // Drawn upright in its own box, which turns onto the sheet.
             const QFontMetricsF metrics(text.Font, painter.device());
-            const QSizeF box(metrics.horizontalAdvance(value), metrics.ascent() + metrics.descent());
+            const QSizeF box(
+                metrics.horizontalAdvance(value), metrics.ascent() + metrics.descent());
             painter.save();
             painter.setTransform(QTransform::fromScale(1 / unitsPerMm, 1 / unitsPerMm)
                     * TurnedBox(box / unitsPerMm, text.Angle)

@@ -5,6 +5,22 @@
 #include "printing/PrintReport.h"
 #include "printing/TClientDataSet.h"
 
+namespace {
+// Control characters as a layout file writes them (#10), so that the error
+// box and the batch tool's line show the value on one line.
+QString oneLine(const QString& value)
+{
+    QString line;
+    for (const QChar c : value) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            line += QLatin1Char('#') + QString::number(c.unicode());
+        else
+            line += c;
+    }
+    return line;
+}
+} // namespace
+
 void CheckSymbolValues(const PrintReport& report)
 {
     const TClientDataSet* table = report.DataSet;
@@ -21,7 +37,7 @@ void CheckSymbolValues(const PrintReport& report)
         for (int row = 0; row < rows; ++row) {
             const QString value = table->Cell(row, column);
             if (!BarcodeCarries(symbology, value))
-                throw EBarcodeValue(value, SymbologyMenuName(symbology));
+                throw EBarcodeValue(oneLine(value), SymbologyMenuName(symbology));
         }
     }
 }

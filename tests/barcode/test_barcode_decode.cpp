@@ -74,7 +74,8 @@ QList<QStringList> decode(const QStringList& images)
     for (const QString& text : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QRegularExpressionMatch match = line.match(text);
         if (match.hasMatch())
-            found[match.captured(1)].append(match.captured(2) + QLatin1Char(' ') + match.captured(3));
+            found[match.captured(1)].append(
+                match.captured(2) + QLatin1Char(' ') + match.captured(3));
     }
     QList<QStringList> perImage;
     for (const QString& image : images) {
@@ -132,8 +133,9 @@ QStringList renderPages(const QString& pdf, const QString& prefix)
             QStringLiteral("-png"), pdf, prefix });
     QStringList images;
     const QFileInfo info(prefix);
-    for (const QString& name : QDir(info.path()).entryList(
-             { info.fileName() + QStringLiteral("-*.png") }, QDir::Files, QDir::Name))
+    for (const QString& name :
+        QDir(info.path())
+            .entryList({ info.fileName() + QStringLiteral("-*.png") }, QDir::Files, QDir::Name))
         images.append(info.path() + QLatin1Char('/') + name);
     return images;
 }
@@ -211,10 +213,10 @@ private slots:
         PrivateCups::RunTool(QStringLiteral("pdftoppm"),
             { QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-gray"),
                 QStringLiteral("-f"), QString::number(sheet), QStringLiteral("-l"),
-                QString::number(sheet), QStringLiteral("-png"), QStringLiteral("-singlefile"),
-                pdf, dir.filePath(QStringLiteral("printed")) });
-        const QImage printed
-            = QImage(dir.filePath(QStringLiteral("printed.png"))).convertToFormat(QImage::Format_Grayscale8);
+                QString::number(sheet), QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf,
+                dir.filePath(QStringLiteral("printed")) });
+        const QImage printed = QImage(dir.filePath(QStringLiteral("printed.png")))
+                                   .convertToFormat(QImage::Format_Grayscale8);
         QVERIFY(!printed.isNull());
 
         PreviewRun run(layout, -1, 10, 1, false, false, 10);

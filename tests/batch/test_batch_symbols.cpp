@@ -59,9 +59,8 @@ private slots:
         QTest::newRow("export itf")
             << "export" << Symbology::Interleaved2of5 << "12a"
             << QByteArray("Value '12a' cannot be written as 2 из 5 чередующийся.\n");
-        QTest::newRow("print code 39")
-            << "print" << Symbology::Code39 << "ab1"
-            << QByteArray("Value 'ab1' cannot be written as Code 39.\n");
+        QTest::newRow("print code 39") << "print" << Symbology::Code39 << "ab1"
+                                       << QByteArray("Value 'ab1' cannot be written as Code 39.\n");
         QTest::newRow("export code 128")
             << "export" << Symbology::Code128 << "№1"
             << QByteArray("Value '№1' cannot be written as Code 128.\n");
@@ -81,7 +80,8 @@ private slots:
         if (command == QLatin1String("export"))
             args << "--output" << pdf;
         else
-            args << "--wait" << "0";
+            args << "--wait"
+                 << "0";
         const BatchProcess::Outcome r = BatchProcess::Run(args);
         QCOMPARE(r.err, line);
         QCOMPARE(r.code, 1);

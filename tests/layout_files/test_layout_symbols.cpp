@@ -53,8 +53,7 @@ private slots:
         QTest::newRow("code 128 turned") << SymbologyFontName(Symbology::Code128) << 90;
         QTest::newRow("text turned") << QStringLiteral("Arial") << 270;
         QTest::newRow("any whole angle") << QStringLiteral("Arial") << -45;
-        QTest::newRow("data matrix upside down") << SymbologyFontName(Symbology::DataMatrix)
-                                                 << 180;
+        QTest::newRow("data matrix upside down") << SymbologyFontName(Symbology::DataMatrix) << 180;
     }
 
     void symbolsAndTurnsRoundTrip()

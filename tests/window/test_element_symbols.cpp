@@ -48,7 +48,8 @@ QStringList decode(const QString& image)
                                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QStringList parts = line.split(QLatin1Char(' '));
         if (parts.size() >= 3)
-            found << parts[1] + QLatin1Char(' ') + parts.mid(2).join(QLatin1Char(' ')).remove(QLatin1Char('"'));
+            found << parts[1] + QLatin1Char(' ')
+                    + parts.mid(2).join(QLatin1Char(' ')).remove(QLatin1Char('"'));
     }
     found.sort();
     return found;
@@ -78,8 +79,8 @@ private slots:
         for (QAction* action : MainForm->Barcode_Menu->actions())
             names << action->text();
         QCOMPARE(names,
-            QStringList({ "Нет", "Code 128", "Code 39", "2 из 5 чередующийся", "QR-код",
-                "Data Matrix" }));
+            QStringList(
+                { "Нет", "Code 128", "Code 39", "2 из 5 чередующийся", "QR-код", "Data Matrix" }));
         names.clear();
         for (QAction* action : MainForm->Turn_Menu->actions())
             names << action->text();
@@ -183,7 +184,8 @@ private slots:
         F::Create(40, 30);
         F::TypeInto(MainForm->StartVal_Edit, QStringLiteral("12a"));
         barcodeItem(3)->trigger();
-        const QString box = QStringLiteral("Значение «12a» нельзя записать штрихкодом 2 из 5 чередующийся.");
+        const QString box
+            = QStringLiteral("Значение «12a» нельзя записать штрихкодом 2 из 5 чередующийся.");
         const qsizetype jobs = m_cups->Jobs().size();
 
         F::ClickWidget(MainForm->StartPause_Button);
