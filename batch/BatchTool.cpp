@@ -77,6 +77,9 @@ int BatchTool::Run(const QStringList& args)
     QString failure;
     try {
         return command->Execute(options, io);
+    } catch (const EBarcodeValue& e) {
+        failure
+            = QStringLiteral("Value '%1' cannot be written as %2.").arg(e.value(), e.symbology());
     } catch (const ESaveError& e) {
         // The reason follows on the same line, as export gives it.
         failure = ErrorBoxText(

@@ -7,6 +7,7 @@
 #include "batch/ShiftCommand.h"
 #include "model/Exceptions.h"
 #include "model/OneLine.h"
+#include "report/SymbolValueCheck.h"
 #include "report/TPrintEngine.h"
 #include "report/TQuickRep.h"
 #include "scheduler/JobFollower.h"
@@ -70,6 +71,7 @@ int PrintCommand::Execute(const BatchOptions& options, const BatchIo& io)
     const int printerIndex = PrinterListIndex(options.printer);
 
     ComposedRun run(layout, options, printerIndex, options.copies);
+    CheckSymbolValues(run.report);
     PrintReport& report = run.report;
     TClientDataSet& table = run.table;
     report.PrinterSettings.PrinterListIndex = printerIndex;

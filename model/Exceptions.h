@@ -59,6 +59,26 @@ private:
     QString m_reason;
 };
 
+// A value of a run that its element's symbology cannot carry. The message is
+// the error box's; the batch tool says it in its own words from the parts.
+class EBarcodeValue : public Exception
+{
+public:
+    EBarcodeValue(const QString& value, const QString& symbology)
+        : Exception(
+            QStringLiteral("Значение «%1» нельзя записать штрихкодом %2.").arg(value, symbology))
+        , m_value(value)
+        , m_symbology(symbology)
+    {
+    }
+    const QString& value() const noexcept { return m_value; }
+    const QString& symbology() const noexcept { return m_symbology; }
+
+private:
+    QString m_value;
+    QString m_symbology;
+};
+
 // The text of the error box: the message with a full stop added when its last
 // character sorts after '.'. The batch tool prints exactly this text too.
 QString ErrorBoxText(const QString& message);

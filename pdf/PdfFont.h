@@ -34,6 +34,7 @@ public:
     const QRawFont& Face() const { return m_face; }
 
     double Ascent() const { return m_face.ascent(); }
+    double Descent() const { return m_face.descent(); }
     double UnderlinePosition() const { return m_face.underlinePosition(); }
     double LineThickness() const { return m_face.lineThickness(); }
     // What the face itself is, from its tables: a request for bold or italic

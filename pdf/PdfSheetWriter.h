@@ -1,9 +1,13 @@
 #pragma once
 
+#include "barcode/Symbology.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QRawFont>
+#include <QSizeF>
 #include <QString>
+#include <QTransform>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -12,6 +16,7 @@
 class PdfFont;
 class QIODevice;
 class QPainter;
+struct BarcodeSymbol;
 struct SheetRun;
 
 // Writes the sheets of a run as a compact PDF of its own making: each sheet
@@ -58,9 +63,25 @@ private:
         // The face's outlines as the file has them, without the slant or
         // bold Qt itself would add; unset when there is nothing to take off.
         QRawFont shapes;
+        // A symbol of the value (font: the face of the text under it, null
+        // for a code without one), and a turn of the whole element. Turned
+        // texts are placed in their own box, x 0 and baseline over its foot.
+        Symbology symbol = Symbology::None;
+        double points = 0;
+        double angle = 0;
+        double xMm = 0;
+        double yMm = 0;
+        double boxHeight = 0; // points, a turned text's
     };
 
-    void appendSheet(QByteArray& content, int row);
+    bool appendSheet(QByteArray& content, int row);
+    bool appendSymbol(QByteArray& content, const Placement& text, const QString& value);
+    // From the element's own box (size in millimetres, y down) to the sheet in
+    // points, y down; the PDF flips y on top of it.
+    QTransform boxToSheet(const Placement& text, QSizeF sizeMm) const;
+    QTransform pdfMatrix(const QTransform& onSheet) const;
+    static void appendMatrix(QByteArray& content, const QTransform& matrix);
+    void paintSymbol(QPainter& painter, const Placement& text, const BarcodeSymbol& symbol) const;
     void appendLine(QByteArray& content, const Placement& text, double width, double offset) const;
     static double lineThickness(const Placement& text);
     static double underlineOffset(const Placement& text);
@@ -72,4 +93,5 @@ private:
     double m_width = 0;
     double m_height = 0;
     bool m_supported = false;
+    QString m_error;
 };

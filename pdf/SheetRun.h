@@ -1,5 +1,7 @@
 #pragma once
 
+#include "barcode/Symbology.h"
+
 #include <QColor>
 #include <QFont>
 #include <QPageLayout>
@@ -18,6 +20,10 @@ struct SheetRun
         double YMm = 0;
         QFont Font;
         QColor Color;
+        // A symbol of the value instead of its text, its module set by Points.
+        Symbology Symbol = Symbology::None;
+        double Points = 0; // the element's size
+        double Angle = 0; // degrees counter-clockwise
     };
 
     QPageLayout Layout;

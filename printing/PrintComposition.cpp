@@ -1,5 +1,6 @@
 #include "printing/PrintComposition.h"
 
+#include "model/ElementTurn.h"
 #include "printing/CountUp.h"
 #include "printing/PrintReport.h"
 #include "printing/TClientDataSet.h"
@@ -118,6 +119,7 @@ void PreparePrintData(const TQRPage& page, int printerListIndex,
         text.Font = element.Font;
         text.Tag = element.Tag;
         text.DataField = QString::number(element.Tag);
+        text.Angle = ElementAngle(element);
         report.QRBand.Controls.push_back(std::move(text));
     }
 

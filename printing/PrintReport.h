@@ -18,6 +18,7 @@ struct TQRDBText
     TFontData Font;
     int Tag = 0;
     QString DataField;
+    int Angle = 0; // degrees counter-clockwise
 };
 
 // The detail band, printed once per row of the page table.

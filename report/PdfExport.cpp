@@ -5,6 +5,7 @@
 #include "printing/PrintReport.h"
 #include "report/SheetRenderer.h"
 #include "report/SheetShift.h"
+#include "report/SymbolValueCheck.h"
 
 #include <QDir>
 
@@ -25,6 +26,7 @@ void ExportPdf(
 void ExportPdf(const PrintReport& report, const QString& path, const PrinterShift& shift,
     const QString& printer, std::function<void(int, int)> progress)
 {
+    CheckSymbolValues(report);
     const auto [first, last] = SheetRenderer::PageRange(report);
     SheetRun run = SheetRenderer::Prepare(report, first, last);
     if (const QString refusal = SheetShift::OffSheetRefusal(run, shift, printer); !refusal.isEmpty())

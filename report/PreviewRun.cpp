@@ -3,6 +3,7 @@
 #include "printing/PrintComposition.h"
 #include "printing/PrintPlan.h"
 #include "report/SheetPainter.h"
+#include "report/SymbolValueCheck.h"
 
 PreviewRun::PreviewRun(const PageLayout& layout, int printerListIndex, int pageCount, int copies,
     bool reverse, bool singleJob, int batchSize)
@@ -10,6 +11,7 @@ PreviewRun::PreviewRun(const PageLayout& layout, int printerListIndex, int pageC
 {
     PreparePrintData(layout.Page, printerListIndex, layout.Elements, pageCount, copies, reverse,
         m_report, m_table);
+    CheckSymbolValues(m_report);
     // Start asks the table for its size here, and fails on a closed one.
     if (singleJob)
         m_batchSize = m_table.RecordCount();

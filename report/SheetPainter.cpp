@@ -1,14 +1,22 @@
 #include "report/SheetPainter.h"
 
+#include "barcode/BarcodeSymbol.h"
+#include "model/ElementTurn.h"
 #include "pdf/PdfSheetWriter.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPdfWriter>
+#include <QRawFont>
+#include <cmath>
+#include <optional>
 
 namespace {
 constexpr double kPointsPerMm = 72.0 / 25.4;
+// The size the text under a symbol is outlined at before it is scaled.
+constexpr int kCaptionPixels = 100;
 } // namespace
 
 SheetPainter::SheetPainter(const SheetRun& run)
@@ -82,9 +90,69 @@ void SheetPainter::PaintSubstituted(QPainter& painter, const std::vector<SheetRu
         if (value.isEmpty())
             continue;
         const SheetRun::Text& text = texts[k];
+        if (text.Symbol != Symbology::None) {
+            if (const std::optional<BarcodeSymbol> symbol
+                = EncodeBarcode(text.Symbol, value, text.Points)) {
+                PaintSymbol(painter, *symbol, text,
+                    TurnedBox(symbol->SizeMm(), text.Angle)
+                        * QTransform::fromTranslate(text.XMm, text.YMm)
+                        * QTransform::fromScale(unitsPerMm, unitsPerMm));
+            }
+            continue;
+        }
         painter.setFont(text.Font);
         painter.setPen(text.Color);
+        if (std::fmod(text.Angle, 360.0) != 0) {
+            // Drawn upright in its own box, which turns onto the sheet.
+            const QFontMetricsF metrics(text.Font, painter.device());
+            const QSizeF box(
+                metrics.horizontalAdvance(value), metrics.ascent() + metrics.descent());
+            painter.save();
+            painter.setTransform(QTransform::fromScale(1 / unitsPerMm, 1 / unitsPerMm)
+                    * TurnedBox(box / unitsPerMm, text.Angle)
+                    * QTransform::fromTranslate(text.XMm, text.YMm)
+                    * QTransform::fromScale(unitsPerMm, unitsPerMm),
+                true);
+            painter.drawText(QPointF(0, metrics.ascent()), value);
+            painter.restore();
+            continue;
+        }
         // The element's position is the top-left of its text; drawText wants the baseline.
         painter.drawText(QPointF(text.XMm * unitsPerMm, text.YMm * unitsPerMm + ascents[k]), value);
     }
+}
+
+void SheetPainter::PaintSymbol(QPainter& painter, const BarcodeSymbol& symbol,
+    const SheetRun::Text& text, const QTransform& boxToDevice)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setTransform(
+        QTransform::fromScale(symbol.UnitMm, symbol.UnitMm) * boxToDevice, true);
+    QPainterPath bars;
+    bars.setFillRule(Qt::WindingFill);
+    for (const QRectF& bar : symbol.Bars)
+        bars.addRect(bar);
+    painter.fillPath(bars, text.Color);
+    if (!symbol.Captions.empty()) {
+        QFont face(BarcodeTextFamily());
+        face.setPixelSize(kCaptionPixels);
+        const QRawFont raw = QRawFont::fromFont(face);
+        for (const BarcodeSymbol::Caption& caption : symbol.Captions) {
+            const QList<quint32> glyphs = raw.glyphIndexesForString(caption.Text);
+            const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
+            QPainterPath outline;
+            QPointF pen;
+            for (qsizetype g = 0; g < glyphs.size(); ++g) {
+                outline.addPath(raw.pathForGlyph(glyphs[g]).translated(pen));
+                pen += advances.value(g);
+            }
+            const double scale = caption.Size / kCaptionPixels;
+            painter.fillPath(QTransform(scale, 0, 0, scale, caption.CenterX - pen.x() * scale / 2,
+                                 caption.Baseline)
+                                 .map(outline),
+                text.Color);
+        }
+    }
+    painter.restore();
 }

@@ -3,9 +3,11 @@
 #include "pdf/SheetRun.h"
 
 #include <QSizeF>
+#include <QTransform>
 #include <memory>
 #include <vector>
 
+struct BarcodeSymbol;
 class PdfSheetWriter;
 class QPaintDevice;
 class QPainter;
@@ -38,6 +40,10 @@ public:
         const std::vector<SheetRun::Text>& texts, QPaintDevice* device);
     static void PaintSubstituted(QPainter& painter, const std::vector<SheetRun::Text>& texts,
         const QStringList& cells, const std::vector<double>& ascents);
+    // A symbol of a text on the painter, its box mapped by boxToDevice from
+    // millimetres; the substituted path's drawing of it.
+    static void PaintSymbol(QPainter& painter, const BarcodeSymbol& symbol,
+        const SheetRun::Text& text, const QTransform& boxToDevice);
 
 private:
     const SheetRun& m_run;

@@ -1,5 +1,6 @@
 #include "report/SheetRenderer.h"
 
+#include "barcode/Symbology.h"
 #include "model/ScreenMetrics.h"
 #include "model/TColor.h"
 #include "pdf/PdfSheetWriter.h"
@@ -66,8 +67,12 @@ SheetRun SheetRenderer::Prepare(const PrintReport& report, int first, int last)
         const int column = report.DataSet ? report.DataSet->ColumnIndex(control.DataField) : -1;
         if (column < 0)
             continue; // a text bound to no column prints nothing
-        run.Texts.push_back({ control.Left * mmPerPixel, control.Top * mmPerPixel,
-            control.Font.ToQFont(), ColorToQColor(control.Font.Color) });
+        SheetRun::Text text { control.Left * mmPerPixel, control.Top * mmPerPixel,
+            control.Font.ToQFont(), ColorToQColor(control.Font.Color) };
+        text.Symbol = SymbologyOfFont(control.Font.Name);
+        text.Points = control.Font.Size();
+        text.Angle = control.Angle;
+        run.Texts.push_back(std::move(text));
         columns.push_back(column);
     }
     const int rows = rowCount(report);

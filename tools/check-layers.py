@@ -12,12 +12,13 @@ LIBRARIES = {
     "model": set(),
     "layout_files": {"model"},
     "printing": {"model"},
-    "pdf": {"model"},
+    "barcode": {"model"},
+    "pdf": {"model", "barcode"},
     "scheduler": {"model", "layout_files", "printing"},
-    "report": {"model", "layout_files", "printing", "pdf", "scheduler"},
-    "window": {"model", "layout_files", "printing", "pdf", "scheduler", "report"},
-    "batch": {"model", "layout_files", "printing", "pdf", "scheduler", "report"},
-    "app": {"model", "layout_files", "printing", "pdf", "scheduler", "report", "window"},
+    "report": {"model", "layout_files", "printing", "barcode", "pdf", "scheduler"},
+    "window": {"model", "layout_files", "printing", "barcode", "pdf", "scheduler", "report"},
+    "batch": {"model", "layout_files", "printing", "barcode", "pdf", "scheduler", "report"},
+    "app": {"model", "layout_files", "printing", "barcode", "pdf", "scheduler", "report", "window"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 

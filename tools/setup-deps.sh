@@ -4,8 +4,8 @@
 # (for hardening-check) are only for the package tests, x11-utils (xwininfo)
 # for the test of make run, strace for the test of what a save syncs.
 set -eu
-packages="cmake ninja-build g++ make qt6-base-dev libgl-dev cups cups-client cups-bsd libcups2-dev \
-poppler-utils fonts-liberation2 xvfb xauth clang libclang-rt-14-dev \
+packages="cmake ninja-build g++ make qt6-base-dev libgl-dev cups cups-client cups-bsd libcups2-dev libzint-dev \
+poppler-utils zxing-cpp-tools fonts-liberation2 xvfb xauth clang libclang-rt-14-dev \
 dpkg-dev file desktop-file-utils appstream man-db bash-completion qt6-translations-l10n \
 qt6-image-formats-plugins python3 lintian devscripts x11-utils strace"
 missing=""

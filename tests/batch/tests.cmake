@@ -15,3 +15,4 @@ add_unit_test(${CMAKE_CURRENT_LIST_DIR}/test_batch_follow_printer.cpp batch)
 add_unit_test(${CMAKE_CURRENT_LIST_DIR}/test_batch_shift.cpp batch)
 # The user's CUPS options file is the home's for a user who is not root.
 add_unprivileged_run(test_batch_shift batch)
+add_unit_test(${CMAKE_CURRENT_LIST_DIR}/test_batch_symbols.cpp batch)

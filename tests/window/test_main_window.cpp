@@ -214,15 +214,18 @@ void TestMainWindow::menus()
 {
     QCOMPARE(MainForm->menuBar()->objectName(), QStringLiteral("MainMenu1"));
     const QList<QAction*> bar = MainForm->menuBar()->actions();
-    QCOMPARE(bar.size(), 4);
+    QCOMPARE(bar.size(), 5);
     QCOMPARE(bar[0]->menu(), MainForm->N2);
     QCOMPARE(bar[0]->text(), QStringLiteral("Файл"));
     QCOMPARE(bar[1]->menu(), MainForm->Print_Menu);
     QCOMPARE(bar[1]->text(), QStringLiteral("Печать"));
     QCOMPARE(bar[2]->menu(), MainForm->View_Menu);
     QCOMPARE(bar[2]->text(), QStringLiteral("Вид"));
-    QCOMPARE(bar[3]->objectName(), QStringLiteral("N9"));
-    QCOMPARE(bar[3]->text(), QStringLiteral("О..."));
+    // The element menu stands before О..., which stays the last item.
+    QCOMPARE(bar[3]->menu(), MainForm->Element_Menu);
+    QCOMPARE(bar[3]->text(), QStringLiteral("Элемент"));
+    QCOMPARE(bar[4]->objectName(), QStringLiteral("N9"));
+    QCOMPARE(bar[4]->text(), QStringLiteral("О..."));
 
     const QList<QAction*> file = MainForm->N2->actions();
     const QStringList names{"N3", "N4", "N5", "N6", "N7", "N8"};

@@ -1,5 +1,8 @@
 #include "window/controls/TcxLabel.h"
 
+#include "model/ElementTurn.h"
+#include "model/ScreenMetrics.h"
+#include "report/SheetPainter.h"
 #include "window/controls/TQuickRepPage.h"
 #include "window/controls/TSelectionShape.h"
 #include "window/controls/TcxLabelAccessible.h"
@@ -10,6 +13,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QStyle>
+#include <QtMath>
+#include <cmath>
 
 TcxLabel::TcxLabel(QWidget* parent)
     : QLabel(parent)
@@ -55,6 +61,7 @@ void TcxLabel::SetCaption(const QString& caption)
 {
     m_element.Caption = caption;
     setText(caption);
+    refreshSymbol();
     adjustSize();
     nameChanged();
 }
@@ -64,6 +71,7 @@ void TcxLabel::SetFontName(const QString& name)
     m_element.ParentFont = false;
     m_element.Font.Name = name;
     applyFont();
+    nameChanged(); // a symbol names itself
 }
 
 void TcxLabel::SetFontSize(int points)
@@ -99,8 +107,54 @@ void TcxLabel::nameChanged()
     QAccessible::updateAccessibility(&event);
 }
 
+int TcxLabel::Angle() const
+{
+    return ElementAngle(m_element);
+}
+
+void TcxLabel::SetAngle(int degrees)
+{
+    SetElementAngle(m_element, degrees);
+    updateGeometry();
+    adjustSize();
+    update();
+}
+
+void TcxLabel::refreshSymbol()
+{
+    // A value its symbology cannot carry shows as text until it is mended;
+    // Start and the others say why.
+    m_symbol = EncodeBarcode(Symbol(), m_element.Caption, m_element.Font.Size());
+}
+
+QSize TcxLabel::uprightSize() const
+{
+    if (m_symbol) {
+        const QSizeF mm = m_symbol->SizeMm();
+        const double perMm = ScreenPixelsPerInch() / 25.4;
+        return QSize(qCeil(mm.width() * perMm), qCeil(mm.height() * perMm));
+    }
+    return QLabel::sizeHint();
+}
+
+QSize TcxLabel::sizeHint() const
+{
+    const int angle = Angle();
+    if (!m_symbol && angle == 0)
+        return QLabel::sizeHint();
+    return TurnedSize(uprightSize(), angle).toSize();
+}
+
+QSize TcxLabel::minimumSizeHint() const
+{
+    if (!m_symbol && Angle() == 0)
+        return QLabel::minimumSizeHint();
+    return sizeHint();
+}
+
 void TcxLabel::applyFont()
 {
+    refreshSymbol();
     setFont(m_element.Font.ToQFont());
     QPalette pal = palette();
     pal.setColor(QPalette::WindowText, ColorToQColor(m_element.Font.Color));
@@ -148,7 +202,25 @@ void TcxLabel::contextMenuEvent(QContextMenuEvent* event)
 
 void TcxLabel::paintEvent(QPaintEvent* event)
 {
-    QLabel::paintEvent(event);
+    const int angle = Angle();
+    if (m_symbol) {
+        // The very shapes the sheet gets, at the page's scale.
+        QPainter painter(this);
+        SheetRun::Text colour;
+        colour.Color = ColorToQColor(m_element.Font.Color);
+        const double perMm = ScreenPixelsPerInch() / 25.4;
+        SheetPainter::PaintSymbol(painter, *m_symbol, colour,
+            TurnedBox(m_symbol->SizeMm(), angle) * QTransform::fromScale(perMm, perMm));
+    } else if (angle != 0) {
+        QPainter painter(this);
+        const QSize upright = uprightSize();
+        painter.setTransform(TurnedBox(upright, angle));
+        painter.setFont(font());
+        style()->drawItemText(&painter, QRect(QPoint(0, 0), upright),
+            Qt::AlignLeft | Qt::AlignVCenter, palette(), true, text(), QPalette::WindowText);
+    } else {
+        QLabel::paintEvent(event);
+    }
     // The selection frame stays first among the page's children, so it lies
     // beneath the elements; each element draws the part of it that it covers.
     const auto* page = qobject_cast<const TQuickRepPage*>(parentWidget());

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "barcode/BarcodeSymbol.h"
 #include "model/PageLayout.h"
 
 #include <QLabel>
 
 #include <functional>
+#include <optional>
 
 class QMenu;
 
@@ -46,6 +48,17 @@ public:
     // Background colour as the editor assigns it (always white on screen).
     void SetStyleColor(TColor color);
 
+    // A symbol of the value when the font name is a symbology's; the element
+    // is then as large as its symbol, turned with it.
+    Symbology Symbol() const { return SymbologyOfFont(m_element.Font.Name); }
+    int Angle() const;
+    void SetAngle(int degrees);
+    // The font the element had before it became a symbol, for giving it back.
+    QString FontBeforeSymbol;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
     // The element menu; only the selected element carries one.
     QMenu* PopupMenu = nullptr;
 
@@ -64,9 +77,13 @@ protected:
 
 private:
     void applyFont();
+    // The symbol of the caption, encoded again when value, font or size change.
+    void refreshSymbol();
+    QSize uprightSize() const;
     // Value and position make the element's accessible name.
     void nameChanged();
 
     LayoutElement m_element;
     QString m_announcedName;
+    std::optional<BarcodeSymbol> m_symbol;
 };

@@ -15,8 +15,12 @@ TcxLabel* TcxLabelAccessible::element() const
 
 QString TcxLabelAccessible::Name(const TcxLabel* element)
 {
+    // A symbol says what it is before its value: «Штрихкод QR 000100».
+    const QString value = element->Symbol() == Symbology::None
+        ? element->Caption()
+        : element->Font().Name + QLatin1Char(' ') + element->Caption();
     return QStringLiteral("%1, X %2, Y %3")
-        .arg(element->Caption())
+        .arg(value)
         .arg(element->Left())
         .arg(element->Top());
 }

@@ -9,6 +9,7 @@
 #include "window/controls/TLayoutFileDialog.h"
 #include "printing/PrintComposition.h"
 #include "report/PdfExport.h"
+#include "report/SymbolValueCheck.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -80,6 +81,7 @@ bool TPdfExportCommand::Export(const QString& path)
             layout.Elements, m_form->PageCount_sSpinEdit->Value(),
             m_form->CopyCount_sSpinEdit->Value(), m_form->ReverseMode_CheckBox->isChecked(),
             job->report, job->table);
+        CheckSymbolValues(job->report);
     } catch (const Exception& e) {
         TApplication::ShowException(e.message());
         return false;

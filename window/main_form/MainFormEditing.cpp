@@ -28,6 +28,7 @@ void TMainForm::SelectElement(TcxLabel* element)
     ShowSelectionFrame();
     element->PopupMenu = PopupMenu1;
     Zalt_QuickRep->SetCurrentElement(element);
+    UpdateElementMenu();
 }
 
 void TMainForm::DeselectElement()
@@ -41,6 +42,7 @@ void TMainForm::DeselectElement()
     // Shown as the boxes' minimum.
     X_sSpinEdit->SetValue(0);
     Y_sSpinEdit->SetValue(0);
+    UpdateElementMenu();
 }
 
 void TMainForm::ShowSelectionFrame()
@@ -64,6 +66,7 @@ void TMainForm::Font_ComboBoxChange()
         return;
     SelectedElement->SetFontName(Font_ComboBox->currentText());
     ShowSelectionFrame();
+    UpdateElementMenu();
 }
 
 void TMainForm::FontSize_sDecimalSpinEditChange()

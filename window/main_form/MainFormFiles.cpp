@@ -39,6 +39,7 @@ void TMainForm::N3Click()
     Zalt_QuickRep->RemoveElements();
     SelectedElement = nullptr;
     Selection_Shape->hide();
+    UpdateElementMenu();
 }
 
 bool TMainForm::AskReplaceChangedFile(const QString& name)

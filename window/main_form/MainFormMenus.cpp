@@ -75,4 +75,5 @@ void TMainForm::ConnectMenus()
     // What became of the jobs, after what makes them.
     Print_Menu->addSeparator();
     JobsCommand = new TJobsCommand(this);
+    BuildElementMenu();
 }

@@ -8,6 +8,7 @@
 #include "window/controls/TQuickRepPage.h"
 #include "window/controls/TsSpinEdit.h"
 #include "printing/PrintComposition.h"
+#include "report/SymbolValueCheck.h"
 #include "report/TPrintEngine.h"
 
 #include <QCheckBox>
@@ -103,6 +104,7 @@ bool TMainForm::StartPrintRun(const RunSettings& run, int firstSheet, int lastSh
             Data_ClientDataSet);
         Preview_Form->QuickRep.PrinterSettings.PrinterListIndex
             = Zalt_QuickRep->PrinterSettings.PrinterListIndex;
+        CheckSymbolValues(Preview_Form->QuickRep);
 
         PrintEngine = new TPrintEngine(Preview_Form->Report, PrintFirstWaitMs, PrintCheckMs);
         connect(PrintEngine, &TPrintEngine::ShowPrintProgress, this,

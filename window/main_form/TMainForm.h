@@ -98,6 +98,16 @@ public:
     QAction* Reprint_Action = nullptr;
     QAction* NextNumbers_Action = nullptr;
     QMenu* View_Menu = nullptr;
+    // Элемент: the selected element as a symbol, and its turn. Barcode_Actions
+    // are Нет and then every symbology in menu order; Turn_Actions 0° to 270°.
+    QMenu* Element_Menu = nullptr;
+    QMenu* Barcode_Menu = nullptr;
+    QMenu* Turn_Menu = nullptr;
+    QList<QAction*> Barcode_Actions;
+    QList<QAction*> Turn_Actions;
+    void SetSelectedSymbology(int index); // an index of Barcode_Actions
+    void SetSelectedAngle(int degrees);
+    void UpdateElementMenu();
     // Preview with its trial sheet, the PDF export, the form image.
     class TSheetCommands* SheetCommands = nullptr;
     class TPdfExportCommand* PdfExportCommand = nullptr;
@@ -227,6 +237,7 @@ private:
     void BuildPageView(QWidget* client);
     void BuildMenus();
     void BuildKeyboardCommands();
+    void BuildElementMenu();
     void NameControls();
     void ConnectPageSettingsPanel();
     void ConnectElementPanel();
