@@ -152,7 +152,7 @@ private slots:
         const QList<QStringList> rows = reportRows(report);
         QVERIFY(!rows.isEmpty());
         for (const QStringList& row : rows) {
-            QCOMPARE(row.size(), 13);
+            QCOMPARE(row.size(), 14);
             const int id = row[3].toInt();
             QVERIFY2(times.contains(id), qPrintable(row.join(',')));
             QCOMPARE(row[12], times[id].toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
@@ -189,7 +189,7 @@ private slots:
         QCOMPARE(csv.count("\r\n"), rows.size());
         QVERIFY(rows.size() >= 2); // the header, a row per element
         for (const QStringList& row : rows)
-            QCOMPARE(row.size(), 13);
+            QCOMPARE(row.size(), 14);
         QVERIFY2(rows[1][10].startsWith(QStringLiteral("прервано: Jam#27[31m in#7 tray")),
             qPrintable(rows[1][10]));
     }
