@@ -1,5 +1,8 @@
 #include "report/SheetShift.h"
 
+#include "barcode/BarcodeSymbol.h"
+#include "model/ElementTurn.h"
+
 #include <QStringList>
 #include <algorithm>
 #include <array>
@@ -88,18 +91,29 @@ ElementBoxes::ElementBoxes(const SheetRun& run)
 QRectF ElementBoxes::Box(std::size_t k, const QString& value) const
 {
     const SheetRun::Text& text = m_run.Texts[k];
-    const QRawFont& face = m_faces[k];
-    double width = 0;
-    double height = 0;
-    if (face.isValid()) {
-        for (const QPointF& advance :
-            face.advancesForGlyphIndexes(face.glyphIndexesForString(value)))
-            width += advance.x();
-        height = face.ascent() + face.descent();
+    QSizeF size;
+    if (text.Symbol != Symbology::None) {
+        // The symbol's box, quiet zones and the text under it included; a
+        // value it cannot carry was refused before the run began.
+        if (const std::optional<BarcodeSymbol> symbol
+            = EncodeBarcode(text.Symbol, value, text.Points))
+            size = symbol->SizeMm();
     } else {
-        // No outlines to measure: a generous guess of a digit's width.
-        width = 0.6 * pointSize(text.Font) * value.size();
-        height = 1.2 * pointSize(text.Font);
+        const QRawFont& face = m_faces[k];
+        double width = 0;
+        double height = 0;
+        if (face.isValid()) {
+            for (const QPointF& advance :
+                face.advancesForGlyphIndexes(face.glyphIndexesForString(value)))
+                width += advance.x();
+            height = face.ascent() + face.descent();
+        } else {
+            // No outlines to measure: a generous guess of a digit's width.
+            width = 0.6 * pointSize(text.Font) * value.size();
+            height = 1.2 * pointSize(text.Font);
+        }
+        size = QSizeF(width, height) * kMmPerPoint;
     }
-    return QRectF(text.XMm, text.YMm, width * kMmPerPoint, height * kMmPerPoint);
+    // The position is the top-left corner of what a turned element covers.
+    return QRectF(QPointF(text.XMm, text.YMm), TurnedSize(size, text.Angle));
 }

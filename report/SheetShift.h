@@ -37,7 +37,8 @@ public:
     // The box text k of the run covers on the sheet when it carries value, in
     // millimetres from the sheet's top-left corner: from its position, as
     // wide as the value's advance and as tall as the face's ascent and
-    // descent. Every kind of element finds its box here.
+    // descent, or as large as its symbol with the quiet zones; a turned
+    // element's box holds it turned. Every kind of element finds its box here.
     QRectF Box(std::size_t k, const QString& value) const;
 
 private:

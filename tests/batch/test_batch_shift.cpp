@@ -4,6 +4,9 @@
 // warning, and a shift that moves an element off the sheet refused before
 // any job.
 
+#include "barcode/Symbology.h"
+#include "layout_files/LayoutWriter.h"
+#include "model/PageLayout.h"
 #include "tests/support/BatchProcess.h"
 #include "tests/support/PrivateCups.h"
 #include "tests/support/TestFiles.h"
@@ -290,6 +293,51 @@ private slots:
             QVERIFY2(r.err.contains("off the sheet"), r.err.constData());
             QTest::qWait(200);
             QCOMPARE(int(m_cups->Jobs().size()), before);
+        }
+    }
+
+    // A symbol's box, quiet zones included, is what must stay on the paper:
+    // the QR code of «5» where the edge layout has its text reaches further
+    // than the text's width, so the shift that leaves the text on refuses it.
+    void symbolBoxCountsOffSheet()
+    {
+        PageLayout layout;
+        LayoutElement symbol;
+        symbol.Tag = 1;
+        symbol.Left = 700; // 185 mm from the left edge of the 210 mm sheet
+        symbol.Top = 60;
+        symbol.Caption = QStringLiteral("5");
+        symbol.ParentFont = false;
+        symbol.Font.Height = -32; // 24 pt: a 0.8 mm module, 29 modules wide
+        symbol.Font.Name = SymbologyFontName(Symbology::Qr);
+        layout.Elements.push_back(symbol);
+        const QString file = path(QStringLiteral("edge_symbol.zif"));
+        writeFile(file, WriteLayout(layout));
+        LayoutElement text = symbol;
+        text.Font.Name = QStringLiteral("Arial");
+        layout.Elements = { text };
+        const QString textFile = path(QStringLiteral("edge_text.zif"));
+        writeFile(textFile, WriteLayout(layout));
+        setShift(QStringLiteral("Zifferon_C"), QStringLiteral("0,0"));
+        for (const QString& shift : { QStringLiteral("10,0"), QStringLiteral("-10,0") }) {
+            const int before = int(m_cups->Jobs().size());
+            const auto print = [&](const QString& which) {
+                return BatchProcess::Run(QStringList { "print", which, "--pages", "2", "--printer",
+                    "Zifferon_C", "--wait", "0", "--shift", shift });
+            };
+            const Outcome asText = print(textFile);
+            QVERIFY2(asText.code == 0, asText.err.constData());
+            QVERIFY(m_cups->WaitForJobs(before + 1));
+            const Outcome asSymbol = print(file);
+            if (shift.startsWith(QLatin1Char('-'))) {
+                QVERIFY2(asSymbol.code == 0, asSymbol.err.constData());
+                QVERIFY(m_cups->WaitForJobs(before + 2));
+                continue;
+            }
+            QCOMPARE(asSymbol.code, 1);
+            QVERIFY2(asSymbol.err.contains("off the sheet"), asSymbol.err.constData());
+            QTest::qWait(200);
+            QCOMPARE(int(m_cups->Jobs().size()), before + 1);
         }
     }
 
