@@ -8,6 +8,7 @@
 #include "layout_files/LayoutWriter.h"
 #include "model/PageLayout.h"
 #include "tests/support/BatchProcess.h"
+#include "tests/support/CupsOptions.h"
 #include "tests/support/PrivateCups.h"
 #include "tests/support/TestFiles.h"
 
@@ -22,39 +23,11 @@ namespace {
 
 using Outcome = BatchProcess::Outcome;
 
-constexpr double kToleranceMm = 0.01;
-
 void writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(file.write(bytes), bytes.size());
-}
-
-// The options files libcups reads for this user: the CUPS server root's
-// and the home's (libcups 2.4 writes the home's when HOME is set, the server
-// root's for the superuser without one). Both are the test's own.
-QStringList optionsFiles()
-{
-    return { QDir(qEnvironmentVariable("CUPS_SERVERROOT")).filePath(QStringLiteral("lpoptions")),
-        QDir(qEnvironmentVariable("HOME")).filePath(QStringLiteral(".cups/lpoptions")) };
-}
-
-// The one a hand edit goes into: read last, so it counts.
-QString optionsFile()
-{
-    return optionsFiles().last();
-}
-
-// What the user's options files hold.
-QByteArray keptOptions()
-{
-    QByteArray all;
-    for (const QString& file : optionsFiles()) {
-        if (QFile::exists(file))
-            all += TestFiles::ReadAll(file);
-    }
-    return all;
 }
 
 } // namespace
@@ -88,20 +61,6 @@ class TestBatchShift : public QObject
         return PrivateCups::PdfTextOrigins(m_cups->Jobs().last().DocumentPath);
     }
 
-    static bool movedBy(
-        const QList<QPointF>& shifted, const QList<QPointF>& plain, double right, double down)
-    {
-        if (shifted.isEmpty() || shifted.size() != plain.size())
-            return false;
-        for (qsizetype i = 0; i < plain.size(); ++i) {
-            // The PDF counts up from the bottom: down is less.
-            if (std::abs(shifted[i].x() - plain[i].x() - right) > kToleranceMm
-                || std::abs(shifted[i].y() - plain[i].y() + down) > kToleranceMm)
-                return false;
-        }
-        return true;
-    }
-
     void setShift(const QString& printer, const QString& shift)
     {
         const Outcome r = BatchProcess::Run({ "shift", printer, shift });
@@ -127,7 +86,7 @@ private slots:
         qputenv("HOME", m_home.path().toLocal8Bit());
         m_cups = std::make_unique<PrivateCups>();
         QVERIFY2(m_cups->Start(), qPrintable(m_cups->ErrorString()));
-        for (const QString& file : optionsFiles())
+        for (const QString& file : CupsOptions::Files())
             QVERIFY2(file.startsWith(QDir::tempPath()), qPrintable(file)); // never /etc/cups
         m_layout = TestFiles::Fixture(QStringLiteral("two_elements.zif"));
         // The second element («5», some 4.7 mm wide) 201 mm from the left
@@ -143,7 +102,7 @@ private slots:
 
     void init()
     {
-        for (const QString& file : optionsFiles())
+        for (const QString& file : CupsOptions::Files())
             QFile::remove(file);
     }
 
@@ -156,7 +115,7 @@ private slots:
         QCOMPARE(plain.size(), 4); // two sheets of two texts
 
         setShift(QStringLiteral("Zifferon_A"), QStringLiteral("1.5,-0.5"));
-        QVERIFY(keptOptions().contains("zifferon-shift=1.5,-0.5"));
+        QVERIFY(CupsOptions::Kept().contains("zifferon-shift=1.5,-0.5"));
         const PrivateCups::ToolOutput shown = PrivateCups::RunTool(
             QStringLiteral("lpoptions"), { QStringLiteral("-p"), QStringLiteral("Zifferon_A") });
         QVERIFY2(
@@ -165,10 +124,10 @@ private slots:
 
         const QString report = path(QStringLiteral("jobs.csv"));
         QByteArray err;
-        QVERIFY(movedBy(
+        QVERIFY(CupsOptions::MovedBy(
             printed(QStringLiteral("Zifferon_A"), { "--report", report }, &err), plain, 1.5, -0.5));
         QVERIFY2(err.startsWith("Отправлено на печать"), err.constData()); // no warning
-        QVERIFY(movedBy(printed(QStringLiteral("Zifferon_C")), plain, 0, 0));
+        QVERIFY(CupsOptions::MovedBy(printed(QStringLiteral("Zifferon_C")), plain, 0, 0));
         QCOMPARE(shownShift(QStringLiteral("Zifferon_C")), QStringLiteral("0.0,0.0\n"));
         // The report names the shift its job was printed with.
         QVERIFY2(QString::fromUtf8(TestFiles::ReadAll(report))
@@ -177,8 +136,8 @@ private slots:
 
         // 0,0 takes the option away again, as lpoptions -r does.
         setShift(QStringLiteral("Zifferon_A"), QStringLiteral("0,0"));
-        QVERIFY(!keptOptions().contains("zifferon-shift"));
-        QVERIFY(movedBy(printed(QStringLiteral("Zifferon_A")), plain, 0, 0));
+        QVERIFY(!CupsOptions::Kept().contains("zifferon-shift"));
+        QVERIFY(CupsOptions::MovedBy(printed(QStringLiteral("Zifferon_A")), plain, 0, 0));
     }
 
     void lpoptionsRemovesIt()
@@ -213,7 +172,7 @@ private slots:
         QFETCH(double, down);
         const QList<QPointF> plain = printed(QStringLiteral("Zifferon_A"));
         setShift(QStringLiteral("Zifferon_A"), kept);
-        QVERIFY(movedBy(
+        QVERIFY(CupsOptions::MovedBy(
             printed(QStringLiteral("Zifferon_A"), { "--shift", given }), plain, right, down));
         // For that run only.
         QCOMPARE(shownShift(QStringLiteral("Zifferon_A")), PrinterShiftText(kept));
@@ -237,12 +196,12 @@ private slots:
     {
         QFETCH(QByteArray, value);
         const QList<QPointF> plain = printed(QStringLiteral("Zifferon_A"));
-        QDir().mkpath(QFileInfo(optionsFile()).path());
-        writeFile(optionsFile(), "Dest Zifferon_A zifferon-shift=" + value + "\n");
+        QDir().mkpath(QFileInfo(CupsOptions::EditedFile()).path());
+        writeFile(CupsOptions::EditedFile(), "Dest Zifferon_A zifferon-shift=" + value + "\n");
 
         // The warning comes first, before the progress lines.
         QByteArray err;
-        QVERIFY(movedBy(printed(QStringLiteral("Zifferon_A"), {}, &err), plain, 0, 0));
+        QVERIFY(CupsOptions::MovedBy(printed(QStringLiteral("Zifferon_A"), {}, &err), plain, 0, 0));
         QCOMPARE(err.count("zifferon-shift"), 1);
         QVERIFY2(err.startsWith(
                      "zifferon-batch: Printer Zifferon_A: the option zifferon-shift is ignored: "),
@@ -351,7 +310,7 @@ private slots:
         const Outcome r
             = BatchProcess::Run(run + QStringList { shiftedPdf, "--printer", "Zifferon_B" });
         QVERIFY2(r.code == 0, r.err.constData());
-        QVERIFY(movedBy(PrivateCups::PdfTextOrigins(shiftedPdf),
+        QVERIFY(CupsOptions::MovedBy(PrivateCups::PdfTextOrigins(shiftedPdf),
             PrivateCups::PdfTextOrigins(plainPdf), -1.2, 2.3));
         QCOMPARE(
             BatchProcess::Run(run + QStringList { shiftedPdf, "--printer", "Nowhere" }).code, 1);
@@ -390,7 +349,7 @@ private slots:
         QCOMPARE(r.code, code);
         QVERIFY(r.out.isEmpty());
         QCOMPARE(QString::fromUtf8(r.err).section(QLatin1Char('\n'), 0, 0), line);
-        QVERIFY(!keptOptions().contains("zifferon-shift"));
+        QVERIFY(!CupsOptions::Kept().contains("zifferon-shift"));
     }
 
 private:

@@ -3,6 +3,7 @@
 
 #include "scheduler/JobFollower.h"
 #include "scheduler/PrinterShift.h"
+#include "tests/support/CupsOptions.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/PrintingWindowTest.h"
 #include "tests/support/TestFiles.h"
@@ -22,46 +23,6 @@ Q_DECLARE_METATYPE(PrinterShift)
 namespace {
 
 using F = MainWindowFixture;
-
-constexpr double kToleranceMm = 0.01;
-
-// The options files libcups reads for this user: the CUPS server root's
-// and the home's (libcups 2.4 writes the home's when HOME is set, the server
-// root's for the superuser without one). Both are the test's own.
-QStringList optionsFiles()
-{
-    return { QDir(qEnvironmentVariable("CUPS_SERVERROOT")).filePath(QStringLiteral("lpoptions")),
-        QDir(qEnvironmentVariable("HOME")).filePath(QStringLiteral(".cups/lpoptions")) };
-}
-
-// The one a hand edit goes into: read last, so it counts.
-QString optionsFile()
-{
-    return optionsFiles().last();
-}
-
-// What the user's options files hold.
-QByteArray keptOptions()
-{
-    QByteArray all;
-    for (const QString& file : optionsFiles()) {
-        if (QFile::exists(file))
-            all += TestFiles::ReadAll(file);
-    }
-    return all;
-}
-
-bool movedBy(const QList<QPointF>& shifted, const QList<QPointF>& plain, double right, double down)
-{
-    if (shifted.isEmpty() || shifted.size() != plain.size())
-        return false;
-    for (qsizetype i = 0; i < plain.size(); ++i) {
-        if (std::abs(shifted[i].x() - plain[i].x() - right) > kToleranceMm
-            || std::abs(shifted[i].y() - plain[i].y() + down) > kToleranceMm)
-            return false;
-    }
-    return true;
-}
 
 // Where the texts of a job start, in millimetres from the left and bottom.
 QList<QPointF> originsOf(const PrivateCups::Job& job)
@@ -123,7 +84,7 @@ private slots:
 
     void init()
     {
-        for (const QString& file : optionsFiles())
+        for (const QString& file : CupsOptions::Files())
             QFile::remove(file);
         openWindow(0);
         F::Pick(MainForm->ComboBox1, 0);
@@ -168,10 +129,10 @@ private slots:
             QCOMPARE(job.Printer, m_printer);
         }
         QCOMPARE(originsOf(jobs[0]).size(), 2);
-        QVERIFY(movedBy(originsOf(jobs[1]), originsOf(jobs[0]), 1.5, -0.5));
+        QVERIFY(CupsOptions::MovedBy(originsOf(jobs[1]), originsOf(jobs[0]), 1.5, -0.5));
 
         QCOMPARE(kept(), (PrinterShift { 1.5, -0.5 }));
-        QVERIFY(keptOptions().contains("zifferon-shift=1.5,-0.5"));
+        QVERIFY(CupsOptions::Kept().contains("zifferon-shift=1.5,-0.5"));
         // Задания names the shift of the trial sheet that had one.
         const auto& records = MainForm->JobsCommand->Follower->Records();
         QCOMPARE(int(records.size()), 2);
@@ -209,7 +170,7 @@ private slots:
             QTest::mouseClick(ok ? form->Ok_Button : form->Cancel_Button, Qt::LeftButton);
         });
         QCOMPARE(kept(), after);
-        QCOMPARE(keptOptions().contains("zifferon-shift"), !after.IsZero());
+        QCOMPARE(CupsOptions::Kept().contains("zifferon-shift"), !after.IsZero());
         QCOMPARE(m_boxes, QStringList());
     }
 
@@ -229,7 +190,7 @@ private slots:
         const QList<PrivateCups::Job> jobs = m_cups->Jobs().mid(before);
         QCOMPARE(jobs.size(), 2);
         QCOMPARE(originsOf(jobs[0]).size(), 4);
-        QVERIFY(movedBy(originsOf(jobs[1]), originsOf(jobs[0]), -1.2, 0.7));
+        QVERIFY(CupsOptions::MovedBy(originsOf(jobs[1]), originsOf(jobs[0]), -1.2, 0.7));
         QCOMPARE(MainForm->StatusBar->PanelText(1),
             QStringLiteral("Отправлено на печать 100%, сдвиг влево 1.2 мм, вниз 0.7 мм"));
         const auto& records = MainForm->JobsCommand->Follower->Records();
@@ -271,8 +232,8 @@ private slots:
     // dialog and in the status bar, never half read.
     void malformedOptionWarns()
     {
-        QDir().mkpath(QFileInfo(optionsFile()).path());
-        QFile file(optionsFile());
+        QDir().mkpath(QFileInfo(CupsOptions::EditedFile()).path());
+        QFile file(CupsOptions::EditedFile());
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("Dest Zifferon_A zifferon-shift=\"1.5,\x1b[2J\"\n");
         file.close();
