@@ -142,11 +142,7 @@ private slots:
         QVERIFY(m_cups->WaitForJobs(int(before) + 2));
         // Both jobs are seen waiting before the operator steps in.
         QByteArray err;
-        while (err.count("принтер остановлен: Cover open") < 2
-            && process.state() == QProcess::Running) {
-            process.waitForReadyRead(200);
-            err += process.readAllStandardError();
-        }
+        BatchProcess::ReadErrorUntil(process, err, "принтер остановлен: Cover open", 2);
         QTest::qWait(300);
         QCOMPARE(process.state(), QProcess::Running);
         const QList<PrivateCups::Job> jobs = m_cups->Jobs().mid(before);
@@ -182,10 +178,7 @@ private slots:
             { "print", TestFiles::Fixture("example_a4.zif"), "--pages", "5", "--printer", queue,
                 "--follow", "--report", report });
         QByteArray err;
-        while (!err.contains("Toner low") && process.state() == QProcess::Running) {
-            process.waitForReadyRead(200);
-            err += process.readAllStandardError();
-        }
+        BatchProcess::ReadErrorUntil(process, err, "Toner low");
         ::kill(static_cast<pid_t>(process.processId()), SIGINT);
         QVERIFY(process.waitForFinished(10000));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
@@ -239,10 +232,7 @@ private slots:
             { "print", TestFiles::Fixture("example_a4.zif"), "--pages", "20", "--printer", queue,
                 "--follow" });
         QByteArray err;
-        while (err.count("принтер остановлен") < 2 && process.state() == QProcess::Running) {
-            process.waitForReadyRead(200);
-            err += process.readAllStandardError();
-        }
+        BatchProcess::ReadErrorUntil(process, err, "принтер остановлен", 2);
         QVERIFY(m_cups->EnablePrinter(queue));
         QVERIFY(process.waitForFinished(60000));
         err += process.readAllStandardError();
@@ -294,10 +284,7 @@ private slots:
             { "print", TestFiles::Fixture("example_a4.zif"), "--pages", "5", "--printer", queue,
                 "--follow" });
         QByteArray err;
-        while (!err.contains("Held for the peer") && process.state() == QProcess::Running) {
-            process.waitForReadyRead(200);
-            err += process.readAllStandardError();
-        }
+        BatchProcess::ReadErrorUntil(process, err, "Held for the peer");
         const QByteArray socket = QFile::encodeName(m_cups->SocketPath());
         const QByteArray aside = socket + ".aside";
         QCOMPARE(::rename(socket.constData(), aside.constData()), 0);
@@ -308,10 +295,7 @@ private slots:
             });
             GarbagePeer peer(m_cups->SocketPath(), GarbagePeer::NotIpp());
             QVERIFY(peer.Listening());
-            while (!err.contains("asking again") && process.state() == QProcess::Running) {
-                process.waitForReadyRead(200);
-                err += process.readAllStandardError();
-            }
+            BatchProcess::ReadErrorUntil(process, err, "asking again");
         }
         const QList<PrivateCups::Job> jobs = m_cups->Jobs().mid(before);
         QCOMPARE(jobs.size(), 1);
@@ -340,10 +324,7 @@ private slots:
             { "print", TestFiles::Fixture("example_a4.zif"), "--pages", "5", "--printer", queue,
                 "--follow" });
         QByteArray err;
-        while (!err.contains("Frozen below") && process.state() == QProcess::Running) {
-            process.waitForReadyRead(200);
-            err += process.readAllStandardError();
-        }
+        BatchProcess::ReadErrorUntil(process, err, "Frozen below");
         QCOMPARE(process.state(), QProcess::Running);
         m_cups->FreezeScheduler();
         // Polls come every 50 ms: a request now waits on the silent scheduler,

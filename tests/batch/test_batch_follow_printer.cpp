@@ -29,18 +29,6 @@ class TestBatchFollowPrinter : public QObject
         QVERIFY(BatchProcess::Start(process, args, options));
     }
 
-    // Reads standard error until it holds text (true) or the tool ends.
-    static bool readUntil(QProcess& process, QByteArray& err, const QByteArray& text)
-    {
-        const QDeadlineTimer deadline(60000);
-        while (
-            !err.contains(text) && process.state() == QProcess::Running && !deadline.hasExpired()) {
-            process.waitForReadyRead(100);
-            err += process.readAllStandardError();
-        }
-        return err.contains(text);
-    }
-
     // The scheduler's own time of each ended job's end, asked apart from
     // the program's requests.
     static QHash<int, QDateTime> completedTimes()
@@ -100,11 +88,11 @@ private slots:
                 "--follow" },
             50);
         QByteArray err;
-        QVERIFY2(readUntil(process, err, "печатается: " + gone), err.constData());
+        QVERIFY2(BatchProcess::ReadErrorUntil(process, err, "печатается: " + gone), err.constData());
         // Many polls see the same message.
         QTest::qWait(1000);
         QVERIFY(m_cups->SetPrinterMessage(m_queue, retry));
-        QVERIFY2(readUntil(process, err, "печатается: " + retry), err.constData());
+        QVERIFY2(BatchProcess::ReadErrorUntil(process, err, "печатается: " + retry), err.constData());
         QTest::qWait(1000);
         QVERIFY(m_cups->HoldJobs(m_queue, false));
         QVERIFY(process.waitForFinished(60000));

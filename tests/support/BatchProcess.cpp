@@ -1,5 +1,7 @@
 #include "tests/support/BatchProcess.h"
 
+#include <QDeadlineTimer>
+
 namespace {
 
 const char* const WaitVariable = "ZIFFERON_BATCH_WAIT_MS";
@@ -49,6 +51,18 @@ BatchProcess::Outcome BatchProcess::Run(const QStringList& args, const Options& 
     QProcess process;
     Start(process, args, options);
     return Finish(process);
+}
+
+bool BatchProcess::ReadErrorUntil(
+    QProcess& process, QByteArray& err, const QByteArray& text, int count)
+{
+    const QDeadlineTimer deadline(60000);
+    while (err.count(text) < count && process.state() == QProcess::Running
+        && !deadline.hasExpired()) {
+        process.waitForReadyRead(100);
+        err += process.readAllStandardError();
+    }
+    return err.count(text) >= count;
 }
 
 QByteArray BatchProcess::FirstErrorLine(QProcess& process)

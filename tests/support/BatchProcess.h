@@ -44,5 +44,9 @@ public:
     static Outcome Finish(QProcess& process, int ms = 120000);
     // Reads standard error until it holds a whole line, or the process ended.
     static QByteArray FirstErrorLine(QProcess& process);
+    // Reads standard error into err until it holds text count times (true),
+    // or the process ended or a minute went by (false).
+    static bool ReadErrorUntil(
+        QProcess& process, QByteArray& err, const QByteArray& text, int count = 1);
     static QString Executable();
 };
