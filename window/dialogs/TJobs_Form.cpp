@@ -48,6 +48,7 @@ TJobs_Form::TJobs_Form(TJobsCommand* command, QWidget* parent)
 
     Silence_Label = new QLabel(this);
     Silence_Label->setObjectName(QStringLiteral("Silence_Label"));
+    Silence_Label->setTextFormat(Qt::PlainText);
     Silence_Label->hide();
 
     ReprintNotPrinted_Button = new QPushButton(QStringLiteral("Допечатать ненапечатанное"), this);
