@@ -42,15 +42,6 @@ class TestBatchFollow : public QObject
         return QString::fromUtf8(process.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
     }
 
-    // The report's rows after its header, and each job's state by job id.
-    static QList<QStringList> reportRows(const QString& path)
-    {
-        QList<QStringList> rows;
-        if (!CsvRows::Parse(TestFiles::ReadAll(path), &rows) || rows.isEmpty())
-            return {};
-        return rows.mid(1);
-    }
-
 private slots:
     void initTestCase()
     {
@@ -85,7 +76,7 @@ private slots:
                                      .arg(job.Id);
             QVERIFY2(lines.contains(done), qPrintable(lines.join('\n')));
         }
-        const QList<QStringList> rows = reportRows(report);
+        const QList<QStringList> rows = CsvRows::ReportRows(report);
         QVERIFY(!rows.isEmpty());
         QCOMPARE(rows.size() % 3, 0); // one row per job and element
         QSet<QString> ids;
@@ -112,7 +103,7 @@ private slots:
         QCOMPARE(code, 1);
         const QList<PrivateCups::Job> jobs = m_cups->Jobs().mid(before);
         QCOMPARE(jobs.size(), 3);
-        const QList<QStringList> rows = reportRows(report);
+        const QList<QStringList> rows = CsvRows::ReportRows(report);
         QString reason;
         for (const QStringList& row : rows) {
             if (row[3] == QString::number(jobs[1].Id))
@@ -189,7 +180,7 @@ private slots:
         QVERIFY(answer.Answered);
         QCOMPARE(answer.Jobs.size(), std::size_t(1));
         QCOMPARE(answer.Jobs[0].State, JobRecord::State::Pending);
-        const QList<QStringList> rows = reportRows(report);
+        const QList<QStringList> rows = CsvRows::ReportRows(report);
         QVERIFY(!rows.isEmpty());
         for (const QStringList& row : rows)
             QCOMPARE(row[10], QStringLiteral("принтер остановлен: Toner low"));

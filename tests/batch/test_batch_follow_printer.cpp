@@ -45,14 +45,6 @@ class TestBatchFollowPrinter : public QObject
         return times;
     }
 
-    static QList<QStringList> reportRows(const QString& path)
-    {
-        QList<QStringList> rows;
-        if (!CsvRows::Parse(TestFiles::ReadAll(path), &rows) || rows.isEmpty())
-            return {};
-        return rows.mid(1);
-    }
-
 private slots:
     void initTestCase()
     {
@@ -137,7 +129,7 @@ private slots:
         QCOMPARE(jobs.size(), 3);
         const QHash<int, QDateTime> times = completedTimes();
         QSet<QString> ends;
-        const QList<QStringList> rows = reportRows(report);
+        const QList<QStringList> rows = CsvRows::ReportRows(report);
         QVERIFY(!rows.isEmpty());
         for (const QStringList& row : rows) {
             QCOMPARE(row.size(), 14);

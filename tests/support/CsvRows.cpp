@@ -1,5 +1,7 @@
 #include "tests/support/CsvRows.h"
 
+#include "tests/support/TestFiles.h"
+
 #include <QStringDecoder>
 
 bool CsvRows::Parse(const QByteArray& bytes, QList<QStringList>* rows)
@@ -58,4 +60,12 @@ bool CsvRows::Parse(const QByteArray& bytes, QList<QStringList>* rows)
         return false; // a record not ended by CRLF, or junk after a quote
     }
     return row.isEmpty();
+}
+
+QList<QStringList> CsvRows::ReportRows(const QString& path)
+{
+    QList<QStringList> rows;
+    if (!Parse(TestFiles::ReadAll(path), &rows) || rows.isEmpty())
+        return {};
+    return rows.mid(1);
 }

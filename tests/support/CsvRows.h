@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QString>
 #include <QStringList>
 
 // A strict reader of RFC 4180 CSV, written for the tests apart from the
@@ -11,4 +12,7 @@ class CsvRows
 {
 public:
     static bool Parse(const QByteArray& bytes, QList<QStringList>* rows);
+    // The rows after the header of the CSV file at path; none when it cannot
+    // be read or parsed.
+    static QList<QStringList> ReportRows(const QString& path);
 };
