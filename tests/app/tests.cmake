@@ -14,3 +14,17 @@ set_tests_properties(make_run_window make_run_hint PROPERTIES
   SKIP_RETURN_CODE 77
   RESOURCE_LOCK zifferon_build_folder
   ENVIRONMENT "LC_ALL=C.UTF-8")
+
+# The window program's command line, run as the real executable; a library
+# preloaded into it reports what its window shows.
+add_library(zifferon_window_probe SHARED ${CMAKE_CURRENT_LIST_DIR}/window_probe.cpp)
+target_link_libraries(zifferon_window_probe PRIVATE Qt6::Widgets)
+target_compile_options(zifferon_window_probe PRIVATE -Wall -Wextra -Wpedantic)
+add_unit_test(${CMAKE_CURRENT_LIST_DIR}/test_window_command_line.cpp app)
+target_compile_definitions(test_window_command_line PRIVATE
+  ZIFFERON_WINDOW_EXECUTABLE="$<TARGET_FILE:zifferon>"
+  ZIFFERON_WINDOW_PROBE="$<TARGET_FILE:zifferon_window_probe>")
+if(ZIFFERON_SANITIZERS)
+  target_compile_definitions(test_window_command_line PRIVATE ZIFFERON_SANITIZED)
+endif()
+add_dependencies(test_window_command_line zifferon zifferon_window_probe)

@@ -16,6 +16,8 @@ public:
     bool Execute();
 
     const QString& FileName() const { return m_fileName; }
+    // A file chosen elsewhere, offered next time as if confirmed here.
+    void Remember(const QString& fileName) { m_fileName = fileName; }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

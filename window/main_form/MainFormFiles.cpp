@@ -1,15 +1,14 @@
-#include "window/main_form/TMainForm.h"
-
+#include "layout_files/LayoutFile.h"
+#include "layout_files/LayoutWriter.h"
+#include "layout_files/PageSettingsAfterLoad.h"
 #include "window/TApplication.h"
+#include "window/controls/TLayoutFileDialog.h"
+#include "window/controls/TPlainMessageBox.h"
 #include "window/controls/TQuickRepPage.h"
 #include "window/controls/TSelectionShape.h"
 #include "window/controls/TcxLabel.h"
 #include "window/controls/TsDecimalSpinEdit.h"
-#include "layout_files/LayoutFile.h"
-#include "layout_files/LayoutWriter.h"
-#include "layout_files/PageSettingsAfterLoad.h"
-#include "window/controls/TLayoutFileDialog.h"
-#include "window/controls/TPlainMessageBox.h"
+#include "window/main_form/TMainForm.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -106,9 +105,27 @@ void TMainForm::N6Click()
 {
     if (!OpenDialog->Execute())
         return;
+    OpenLayoutFile(OpenDialog->FileName());
+}
+
+void TMainForm::OpenLayoutFileSoon(const QString& name)
+{
+    // Queued: the window is up and its start-up boxes answered first, and a
+    // drop returns to the dragging program before any error box.
+    QMetaObject::invokeMethod(
+        this,
+        [this, name] {
+            OpenDialog->Remember(fullName(name));
+            TApplication::ShowingFailure([this, &name] { OpenLayoutFile(name); });
+        },
+        Qt::QueuedConnection);
+}
+
+void TMainForm::OpenLayoutFile(const QString& fileName)
+{
     // The whole file is read and applied to a layout of its own first: a file
     // that fails leaves the page, its elements and the panels as they were.
-    const QString name = fullName(OpenDialog->FileName());
+    const QString name = fullName(fileName);
     QByteArray text;
     const PageLayout layout = LoadLayoutFile(name, LayoutFileLock::Exclusive, &text);
     m_layoutFilesSeen.insert(name, text);

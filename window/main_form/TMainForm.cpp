@@ -63,6 +63,9 @@ TMainForm::TMainForm(QWidget* parent)
     // One filter for the whole application: pointer tracking, dragging and
     // click-away deselection (and the scroll box's anchoring).
     qApp->installEventFilter(this);
+    // A layout dragged from a file manager opens as Загрузить opens it;
+    // LayoutDragEvent decides for every part of the window.
+    setAcceptDrops(true);
 
     FormCreate();
 }
@@ -83,6 +86,8 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_client && event->type() == QEvent::Resize)
         AnchorScrollBox();
+    if (LayoutDragEvent(watched, event))
+        return true;
     AppMessageFilter(watched, event);
     return false;
 }

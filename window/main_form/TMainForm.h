@@ -224,6 +224,12 @@ public:
     void N3Click();
     void N5Click();
     void N6Click();
+    // What Загрузить ... does once its dialog has given name: the whole file
+    // read and applied, or nothing changed and the error thrown.
+    void OpenLayoutFile(const QString& name);
+    // The same for a file named from outside the menu (the command line, a
+    // drop), once the event loop is free; a failure shows the error box.
+    void OpenLayoutFileSoon(const QString& name);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -246,6 +252,9 @@ private:
     void AnchorScrollBox();
     void FitScrollContent();
     bool AskReplaceChangedFile(const QString& name);
+    // A layout file dragged onto the window: one local .zif is taken,
+    // any other files refused; true when the event was the drag's.
+    bool LayoutDragEvent(QObject* receiver, QEvent* event);
 
     QWidget* m_client = nullptr;
     // The bytes of each layout file this window loaded or saved, as it left
