@@ -126,6 +126,14 @@ man)
     for code in 0 1 2 130; do
         grep -q "^       $code " "$page" || fail "man zifferon-batch has no exit status $code"
     done
+    # The window's own options, its usage error and the example it ships.
+    page="$work/zifferon.txt"
+    for word in --help --version /usr/share/zifferon/examples/tickets.zif; do
+        grep -q -- "$word" "$page" || fail "man zifferon does not mention $word"
+    done
+    for code in 0 2; do
+        grep -q "^       $code " "$page" || fail "man zifferon has no exit status $code"
+    done
     ;;
 destdir)
     bindir=$4
