@@ -8,6 +8,10 @@
 #   package_test.sh docs     BUILD WORK   licence, copyright and changelog
 #   package_test.sh lintian  BUILD WORK HARDENED   Debian's checker finds nothing
 #   package_test.sh hardening BUILD WORK HARDENED  both programs are hardened
+#   package_test.sh mime     BUILD WORK   the layout file type's description builds a database
+#   package_test.sh content_type BUILD WORK   .zif files, and layouts without it, are that type
+#   package_test.sh open_with BUILD WORK   opening a layout starts the window on it
+#   package_test.sh example  BUILD WORK   the example layout loads, as Save writes it
 # HARDENED is 1 when the build gets Debian's hardening flags; the last two
 # checks are skipped (77) for other builds, or when the checker is missing.
 set -eu
@@ -18,6 +22,27 @@ doc="$root/usr/share/doc/zifferon"
 deb="$work/zifferon_@PROJECT_VERSION@_$(dpkg --print-architecture).deb"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# A desktop's data folder of its own, as Debian's triggers leave
+# /usr/share after installing the package: the freedesktop.org types with
+# ours, the MIME and desktop databases built. Never the machine's own.
+desktop=""
+desktop_data() {
+    desktop="$work/desktop-$action"
+    rm -rf "$desktop"
+    mkdir -p "$desktop/home" "$desktop/config" "$desktop/files"
+    cp -R "$root/usr/share" "$desktop/share"
+    cp /usr/share/mime/packages/freedesktop.org.xml "$desktop/share/mime/packages/"
+    export XDG_DATA_DIRS="$desktop/share" XDG_DATA_HOME="$desktop/home" \
+        XDG_CONFIG_HOME="$desktop/config" XDG_CONFIG_DIRS="$desktop/config" GIO_USE_VFS=local
+    if ! update-mime-database "$desktop/share/mime" >"$desktop/mime.log" 2>&1 || [ -s "$desktop/mime.log" ]; then
+        fail "update-mime-database: $(cat "$desktop/mime.log")"
+    fi
+    update-desktop-database "$desktop/share/applications" || fail "update-desktop-database"
+}
+content_type() {
+    gio info -a standard::content-type "$1" | sed -n 's/^ *standard::content-type: //p'
+}
 
 case $action in
 build)
@@ -38,7 +63,11 @@ contents)
         /usr/share/icons/hicolor/48x48/apps/zifferon.png \
         /usr/share/metainfo/org.zifferon.zifferon.metainfo.xml \
         /usr/share/man/man1/zifferon.1.gz /usr/share/man/man1/zifferon-batch.1.gz \
-        /usr/share/bash-completion/completions/zifferon-batch; do
+        /usr/share/bash-completion/completions/zifferon-batch \
+        /usr/share/mime/packages/zifferon.xml \
+        /usr/share/icons/hicolor/scalable/mimetypes/application-x-zifferon-layout.svg \
+        /usr/share/icons/hicolor/48x48/mimetypes/application-x-zifferon-layout.png \
+        /usr/share/zifferon/examples/tickets.zif; do
         grep -qx "$f" "$work/files" || fail "$f is not in the package"
     done
     # Only the programs are executable, and they are stripped as Debian strips
@@ -50,8 +79,16 @@ contents)
             ! echo "$sections" | grep -qx -- "$s" || fail "/usr/bin/$f keeps $s"
         done
     done
-    file "$root/usr/share/icons/hicolor/48x48/apps/zifferon.png" | grep -q 'PNG image data, 48 x 48' \
-        || fail "the PNG icon is not 48 x 48"
+    for f in apps/zifferon mimetypes/application-x-zifferon-layout; do
+        file "$root/usr/share/icons/hicolor/48x48/$f.png" | grep -q 'PNG image data, 48 x 48' \
+            || fail "the PNG icon $f is not 48 x 48"
+    done
+    # The file type's databases are rebuilt by the triggers of Debian's
+    # shared-mime-info, desktop-file-utils and hicolor-icon-theme.
+    dpkg-deb -e "$deb" "$work/control"
+    for script in preinst postinst prerm postrm triggers; do
+        [ ! -e "$work/control/$script" ] || fail "the package has a $script"
+    done
     field() { dpkg-deb -f "$deb" "$1"; }
     [ "$(field Package)" = zifferon ] || fail "Package: $(field Package)"
     [ "$(field Version)" = @PROJECT_VERSION@ ] || fail "Version: $(field Version)"
@@ -88,6 +125,14 @@ man)
     done
     for code in 0 1 2 130; do
         grep -q "^       $code " "$page" || fail "man zifferon-batch has no exit status $code"
+    done
+    # The window's own options, its usage error and the example it ships.
+    page="$work/zifferon.txt"
+    for word in --help --version /usr/share/zifferon/examples/tickets.zif; do
+        grep -q -- "$word" "$page" || fail "man zifferon does not mention $word"
+    done
+    for code in 0 2; do
+        grep -q "^       $code " "$page" || fail "man zifferon has no exit status $code"
     done
     ;;
 destdir)
@@ -128,6 +173,76 @@ docs)
     [ "$(cat "$work/changelog.version")" = @PROJECT_VERSION@ ] \
         || fail "latest changelog entry is $(cat "$work/changelog.version"), the project is @PROJECT_VERSION@"
     [ "$(dpkg-parsechangelog -l "$work/changelog" -S Source)" = zifferon ] || fail "changelog is not zifferon's"
+    ;;
+mime)
+    xmllint --noout "$root/usr/share/mime/packages/zifferon.xml" || fail "zifferon.xml is not well-formed"
+    # Built as the trigger builds it, with nothing on standard error: the
+    # tool warns there, and exits 0, about what it ignores.
+    desktop_data
+    [ -f "$desktop/share/mime/application/x-zifferon-layout.xml" ] \
+        || fail "the database has no application/x-zifferon-layout"
+    ;;
+content_type)
+    desktop_data
+    files="$desktop/files"
+    example="$root/usr/share/zifferon/examples/tickets.zif"
+    cp "$example" "$files/L.zif"
+    cp "$example" "$files/renamed-layout"
+    # Text that starts as a layout does, but is another program's form.
+    printf 'object Zalt_Form: TForm\r\n  Left = 1\r\nend\r\n' >"$files/notes.txt"
+    cp "$files/notes.txt" "$files/notes"
+    for case in L.zif:application/x-zifferon-layout renamed-layout:application/x-zifferon-layout \
+        notes.txt:text/plain notes:text/plain; do
+        name=${case%%:*} expected=${case#*:}
+        type=$(content_type "$files/$name")
+        [ "$type" = "$expected" ] || fail "$name is '$type', not $expected"
+    done
+    # The type's icon is the one the package installs.
+    icon=$(gio info -a standard::icon "$files/L.zif" | sed -n 's/^ *standard::icon: \([^,]*\).*/\1/p')
+    [ "$icon" = application-x-zifferon-layout ] || fail "the type's icon is '$icon'"
+    [ -f "$root/usr/share/icons/hicolor/scalable/mimetypes/$icon.svg" ] || fail "no scalable $icon"
+    [ -f "$root/usr/share/icons/hicolor/48x48/mimetypes/$icon.png" ] || fail "no 48x48 $icon"
+    ;;
+open_with)
+    entry="$root/usr/share/applications/zifferon.desktop"
+    grep -qx 'Exec=zifferon %f' "$entry" || fail "Exec is $(grep '^Exec=' "$entry")"
+    grep -qx 'MimeType=application/x-zifferon-layout;' "$entry" || fail "MimeType is $(grep '^MimeType=' "$entry")"
+    desktop_data
+    # The file manager's double-click: the desktop's default for the type is
+    # the entry, which starts the program on the file, whatever its name. A
+    # stand-in program records what it was given instead of opening a window.
+    stand_in="$desktop/bin"
+    mkdir -p "$stand_in"
+    cp "$root/usr/share/zifferon/examples/tickets.zif" "$desktop/files/my tickets"
+    cat >"$stand_in/zifferon" <<EOF
+#!/bin/sh
+printf '%s\\n' "\$@" >"$desktop/argv.tmp" && mv "$desktop/argv.tmp" "$desktop/argv"
+EOF
+    chmod +x "$stand_in/zifferon"
+    # A layout is text: a text editor is offered too, but Zifferon comes first.
+    printf '[Desktop Entry]\nType=Application\nName=Editor\nExec=true %%f\nMimeType=text/plain;\n' \
+        >"$desktop/share/applications/editor.desktop"
+    update-desktop-database "$desktop/share/applications" || fail "update-desktop-database"
+    PATH="$stand_in:$PATH" gio mime application/x-zifferon-layout >"$desktop/apps" || fail "gio mime"
+    [ "$(head -n 1 "$desktop/apps")" = \
+        "Default application for “application/x-zifferon-layout”: zifferon.desktop" ] \
+        || fail "gio mime: $(cat "$desktop/apps")"
+    grep -q "$(printf '^\t')editor.desktop\$" "$desktop/apps" || fail "no text editor offered: $(cat "$desktop/apps")"
+    PATH="$stand_in:$PATH" gio open "$desktop/files/my tickets" || fail "gio open"
+    # gio open returns once the program is started; it ends at once.
+    tries=0
+    while [ ! -f "$desktop/argv" ] && [ $tries -lt 100 ]; do sleep 0.1; tries=$((tries + 1)); done
+    [ -f "$desktop/argv" ] || fail "gio open did not start zifferon"
+    [ "$(cat "$desktop/argv")" = "$desktop/files/my tickets" ] \
+        || fail "zifferon was started with: $(cat "$desktop/argv")"
+    ;;
+example)
+    example="$root/usr/share/zifferon/examples/tickets.zif"
+    "$root/usr/bin/zifferon-batch" check "$example" || fail "zifferon-batch check $example"
+    # Byte for byte what Save writes for it, so it shows how a layout looks.
+    "$root/usr/bin/zifferon-batch" format "$example" >"$work/tickets.formatted" || fail "zifferon-batch format"
+    cmp "$example" "$work/tickets.formatted" || fail "$example is not as Save writes it"
+    [ -n "$("$root/usr/bin/zifferon-batch" compose "$example" --pages 1)" ] || fail "$example has no elements"
     ;;
 lintian)
     [ "$4" = 1 ] || { echo "SKIP: not a hardened build"; exit 77; }
