@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -78,7 +79,9 @@ class TestWindowCommandLine : public QObject
     {
         const QString path = m_home.filePath(name);
         QFile::remove(path);
-        if (!QFile::copy(TestFiles::Fixture(fixture), path))
+        const QString source
+            = QFileInfo(fixture).isAbsolute() ? fixture : TestFiles::Fixture(fixture);
+        if (!QFile::copy(source, path))
             return {};
         return path;
     }
@@ -161,6 +164,10 @@ private slots:
             << "A3 lay.zif" << QStringList { "-style", "Fusion" }
             << QStringList { "paper А3", "orientation landscape", "element 000100 31 22",
                    "element 7 1400 1000" };
+        // The README's first layout, as the package ships it.
+        QTest::newRow("the shipped example")
+            << QStringLiteral(ZIFFERON_EXAMPLE_LAYOUT) << "tickets.zif" << QStringList()
+            << QStringList { "paper А4", "element 000001 120 100", "element 000001 600 104" };
         QTest::newRow("a name that looks like an option")
             << "custom_150x200.zif"
             << "-custom.zif" << QStringList { "--" } << QStringList { "element 000000 31 22" };

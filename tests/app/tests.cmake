@@ -23,7 +23,8 @@ target_compile_options(zifferon_window_probe PRIVATE -Wall -Wextra -Wpedantic)
 add_unit_test(${CMAKE_CURRENT_LIST_DIR}/test_window_command_line.cpp app)
 target_compile_definitions(test_window_command_line PRIVATE
   ZIFFERON_WINDOW_EXECUTABLE="$<TARGET_FILE:zifferon>"
-  ZIFFERON_WINDOW_PROBE="$<TARGET_FILE:zifferon_window_probe>")
+  ZIFFERON_WINDOW_PROBE="$<TARGET_FILE:zifferon_window_probe>"
+  ZIFFERON_EXAMPLE_LAYOUT="${PROJECT_SOURCE_DIR}/packaging/examples/tickets.zif")
 if(ZIFFERON_SANITIZERS)
   target_compile_definitions(test_window_command_line PRIVATE ZIFFERON_SANITIZED)
 endif()

@@ -243,6 +243,14 @@ example)
     "$root/usr/bin/zifferon-batch" format "$example" >"$work/tickets.formatted" || fail "zifferon-batch format"
     cmp "$example" "$work/tickets.formatted" || fail "$example is not as Save writes it"
     [ -n "$("$root/usr/bin/zifferon-batch" compose "$example" --pages 1)" ] || fail "$example has no elements"
+    # The README's way to see the sheets without a printer, as typed there.
+    mkdir -p "$work/example-export"
+    (cd "$work/example-export" && rm -f tickets.pdf \
+        && "$root/usr/bin/zifferon-batch" export "$example" --pages 10 --output tickets.pdf) \
+        || fail "zifferon-batch export of the example"
+    [ "$(head -c 5 "$work/example-export/tickets.pdf")" = "%PDF-" ] || fail "the example's export is no PDF"
+    grep -q 'zifferon-batch export /usr/share/zifferon/examples/tickets.zif --pages 10 --output tickets.pdf' \
+        "$source/README.md" || fail "the README's export line changed: check it here too"
     ;;
 lintian)
     [ "$4" = 1 ] || { echo "SKIP: not a hardened build"; exit 77; }
