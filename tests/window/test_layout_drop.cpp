@@ -6,11 +6,13 @@
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/TestFiles.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <cstdio>
 #include <sys/stat.h>
 
 using F = MainWindowFixture;
@@ -159,8 +161,9 @@ private slots:
         QTest::addColumn<Spot>("spot");
         for (const Spot spot : { Spot::Page, Spot::StartValueBox }) {
             const char* where = spot == Spot::Page ? "page" : "text box";
-            for (const char* what : { "two layouts", "a folder named .zif", "a layout named .txt",
-                     "a remote layout", "a FIFO named .zif", "a move only" })
+            for (const char* what :
+                { "two layouts", "a folder named .zif", "a layout named .txt", "a remote layout",
+                    "another host's file", "a FIFO named .zif", "a move only", "a dialog open" })
                 QTest::addRow("%s on the %s", what, where) << QString::fromLatin1(what) << spot;
         }
     }
@@ -185,6 +188,9 @@ private slots:
                 copyFixture(QStringLiteral("two_elements.zif"), QStringLiteral("L.txt"))) };
         } else if (what == QLatin1String("a remote layout")) {
             urls = { QUrl(QStringLiteral("https://example.invalid/L.zif")) };
+        } else if (what == QLatin1String("another host's file")) {
+            // The same path here holds a layout.
+            urls = { QUrl(QStringLiteral("file://print-server") + layout) };
         } else if (what == QLatin1String("a FIFO named .zif")) {
             const QString fifo = m_dir.filePath(QStringLiteral("pipe.zif"));
             QVERIFY(
@@ -198,7 +204,19 @@ private slots:
         const QStringList shownBefore = elementsShown();
         const QString startValue = MainForm->StartVal_Edit->text();
 
-        const DragOutcome outcome = dragAndDrop(urls, spot, actions);
+        DragOutcome outcome;
+        if (what == QLatin1String("a dialog open")) {
+            // A dialog of the window's waits for its answer meanwhile.
+            urls = { QUrl::fromLocalFile(layout) };
+            QDialog dialog(MainForm);
+            QTimer::singleShot(0, &dialog, [&] {
+                outcome = dragAndDrop(urls, spot, actions);
+                dialog.reject();
+            });
+            dialog.exec();
+        } else {
+            outcome = dragAndDrop(urls, spot, actions);
+        }
         // The pointer shows the refusal while dragging.
         QVERIFY(!outcome.enterAccepted);
         QVERIFY(!outcome.moveAccepted);
@@ -207,6 +225,18 @@ private slots:
         QCOMPARE(elementsShown(), shownBefore);
         QVERIFY(MainForm->Zalt_QuickRep->Snapshot() == before);
         QCOMPARE(MainForm->StartVal_Edit->text(), startValue);
+        QVERIFY(m_errors.isEmpty());
+    }
+
+    void nameThatIsNotUtf8Opens()
+    {
+        // A file manager percent-encodes the name's bytes as they are.
+        const QByteArray name = QFile::encodeName(m_dir.path()) + "/bil\xe9ty.zif";
+        const QString copy = copyFixture(QStringLiteral("two_elements.zif"), QStringLiteral("copy.zif"));
+        QVERIFY(::rename(QFile::encodeName(copy).constData(), name.constData()) == 0);
+        const QUrl url = QUrl::fromEncoded("file://" + name.toPercentEncoding("/"));
+        QVERIFY(dragAndDrop({ url }, Spot::Page).dropAccepted);
+        QTRY_COMPARE(elementsShown(), QStringList({ "000100 120 80", "5 500 900" }));
         QVERIFY(m_errors.isEmpty());
     }
 

@@ -1,10 +1,12 @@
+#include "layout_files/NativeFileName.h"
 #include "window/main_form/TMainForm.h"
 
+#include <QApplication>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -18,10 +20,21 @@ std::optional<QString> draggedLayout(const QMimeData* data)
     const QList<QUrl> urls = data->urls();
     if (urls.size() != 1 || !urls.first().isLocalFile())
         return std::nullopt;
-    const QString path = urls.first().toLocalFile();
-    if (!path.endsWith(QLatin1String(".zif"), Qt::CaseInsensitive) || !QFileInfo(path).isFile())
+    // file://otherhost/... is that host's file, not ours of the same path.
+    const QString host = urls.first().host();
+    if (!host.isEmpty() && host != QLatin1String("localhost"))
         return std::nullopt;
-    return path;
+    // The name as the system's bytes: a file manager sends a name that is
+    // not UTF-8 percent-encoded, and it must still name that file.
+    const QByteArray bytes
+        = QByteArray::fromPercentEncoding(urls.first().path(QUrl::FullyEncoded).toLatin1());
+    struct stat status
+    {
+    };
+    if (!bytes.toLower().endsWith(".zif") || ::stat(bytes.constData(), &status) != 0
+        || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return DecodeFileName(bytes);
 }
 
 } // namespace
@@ -45,7 +58,9 @@ bool TMainForm::LayoutDragEvent(QObject* receiver, QEvent* event)
     // Taken as a copy or a link, never as a move: a file manager that moves
     // would delete the layout after the drop.
     const Qt::DropActions possible = drag->possibleActions();
-    if (!layout || !N6->isEnabled() || !(possible & (Qt::CopyAction | Qt::LinkAction))) {
+    // While a dialog waits for an answer the page stays as that dialog saw it.
+    if (!layout || !N6->isEnabled() || QApplication::activeModalWidget()
+        || !(possible & (Qt::CopyAction | Qt::LinkAction))) {
         // Refused: the pointer shows it, and a drop changes nothing.
         drag->ignore();
         return true;
