@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cstdio>
 #include <sys/stat.h>
 
 namespace {
@@ -37,11 +38,12 @@ QProcessEnvironment bareEnvironment(const QString& home)
     return environment;
 }
 
-Outcome run(const QStringList& args, const QProcessEnvironment& environment)
+Outcome run(const QStringList& args, const QProcessEnvironment& environment,
+    const QString& program = QStringLiteral(ZIFFERON_WINDOW_EXECUTABLE))
 {
     QProcess process;
     process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(ZIFFERON_WINDOW_EXECUTABLE), args);
+    process.start(program, args);
     if (!process.waitForStarted())
         return {};
     const BatchProcess::Outcome outcome = BatchProcess::Finish(process, 60000);
@@ -60,19 +62,23 @@ class TestWindowCommandLine : public QObject
 
     // The program on the offscreen platform, given as Qt's own option, with
     // the probe that reports what the window shows.
-    Outcome runWindow(const QStringList& args)
+    QProcessEnvironment windowEnvironment()
     {
         QProcessEnvironment environment = bareEnvironment(m_home.path());
-        QString preload = QStringLiteral(ZIFFERON_WINDOW_PROBE);
 #ifdef ZIFFERON_SANITIZED
         // The sanitizer's runtime would insist on coming first.
         environment.insert(QStringLiteral("ASAN_OPTIONS"),
             environment.value(QStringLiteral("ASAN_OPTIONS"))
                 + QStringLiteral(":verify_asan_link_order=0"));
 #endif
-        environment.insert(QStringLiteral("LD_PRELOAD"), preload);
+        environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(ZIFFERON_WINDOW_PROBE));
+        return environment;
+    }
+
+    Outcome runWindow(const QStringList& args)
+    {
         return run(QStringList { QStringLiteral("-platform"), QStringLiteral("offscreen") } + args,
-            environment);
+            windowEnvironment());
     }
 
     QString copyFixture(const QString& fixture, const QString& name)
@@ -213,6 +219,24 @@ private slots:
         QVERIFY2(outcome.out.contains(QLatin1String("\ndirection rtl\n")), qPrintable(outcome.out));
         QVERIFY2(outcome.out.contains(QLatin1String("\nelement 000100 120 80\n")),
             qPrintable(outcome.out));
+    }
+
+    void nameThatIsNotUtf8IsLoaded()
+    {
+        // Such a name comes from a shell as the bytes it is; the file opens.
+        const QByteArray name = QFile::encodeName(m_home.path()) + "/bil\xe9ty.zif";
+        const QString copy
+            = copyFixture(QStringLiteral("two_elements.zif"), QStringLiteral("copy.zif"));
+        QVERIFY(::rename(QFile::encodeName(copy).constData(), name.constData()) == 0);
+        const QString script = QStringLiteral(
+            "exec \"$0\" -platform offscreen \"$(printf '%s/bil\\351ty.zif' \"$1\")\"");
+        const Outcome outcome = run({ QStringLiteral("-c"), script,
+                                        QStringLiteral(ZIFFERON_WINDOW_EXECUTABLE), m_home.path() },
+            windowEnvironment(), QStringLiteral("/bin/sh"));
+        QCOMPARE(outcome.code, 0);
+        QVERIFY2(outcome.out.contains(QLatin1String("\nelement 000100 120 80\n")),
+            qPrintable(outcome.out));
+        QCOMPARE(outcome.out.count(QLatin1String("box ")), 1);
     }
 
     void badFileShowsLoadsErrorBox_data()
