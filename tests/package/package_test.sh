@@ -126,9 +126,12 @@ man)
     for code in 0 1 2 130; do
         grep -q "^       $code " "$page" || fail "man zifferon-batch has no exit status $code"
     done
-    # The window's own options, its usage error and the example it ships.
+    # The window's own options (as its usage names them, which needs no
+    # display), its usage error and the example it ships.
     page="$work/zifferon.txt"
-    for word in --help --version /usr/share/zifferon/examples/tickets.zif; do
+    window_usage=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/zifferon" --help) \
+        || fail "zifferon --help failed"
+    for word in $(echo "$window_usage" | grep -o -- '--[a-z-]*' | sort -u) /usr/share/zifferon/examples/tickets.zif; do
         grep -q -- "$word" "$page" || fail "man zifferon does not mention $word"
     done
     for code in 0 2; do
