@@ -54,7 +54,13 @@ bool TMainForm::LayoutDragEvent(QObject* receiver, QEvent* event)
     if (!drag->mimeData() || !drag->mimeData()->hasUrls())
         return false;
 
-    const std::optional<QString> layout = draggedLayout(drag->mimeData());
+    // The file is looked at once, as the drag comes over a widget, not at
+    // every move of the pointer.
+    if (type == QEvent::DragEnter)
+        m_draggedLayout = draggedLayout(drag->mimeData());
+    const std::optional<QString> layout = m_draggedLayout;
+    if (type == QEvent::Drop)
+        m_draggedLayout.reset();
     // Taken as a copy or a link, never as a move: a file manager that moves
     // would delete the layout after the drop.
     const Qt::DropActions possible = drag->possibleActions();

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QMainWindow>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -255,6 +256,8 @@ private:
     // A layout file dragged onto the window: one local .zif is taken,
     // any other files refused; true when the event was the drag's.
     bool LayoutDragEvent(QObject* receiver, QEvent* event);
+    // What the drag over the window brings, decided as it entered.
+    std::optional<QString> m_draggedLayout;
 
     QWidget* m_client = nullptr;
     // The bytes of each layout file this window loaded or saved, as it left
